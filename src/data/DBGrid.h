@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/Control.h"
+
+#include <QString>
+#include <QTableView>
+#include <QVector>
+
+class TDataSource;
+class TField;
+class DataSetModel;
+
+// A grid of a data source's rows. Its current row is the dataset's, both ways. No cell can be
+// edited, Insert adds nothing and moving past the last row adds nothing. Ctrl+Delete asks
+// "Delete record?" and, after OK, deletes the current row in the dataset (with cached updates, a
+// pending removal). Columns may be resized and dragged; Tab moves from cell to cell.
+class TDBGrid : public QTableView, public TControl {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+    ~TDBGrid() override;
+
+    struct TColumn {
+        QString FieldName;
+        QString Title;     // empty: the field's name
+        int Width = -1;    // pixels; -1: the grid's default
+    };
+
+    void SetDataSource(TDataSource *dataSource);
+    void AddColumn(const QString &fieldName, const QString &title = QString(), int width = -1);
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    // The field of column n (from 0) in the dataset as it is open now.
+    TField *Columns(int n) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    TDataSource *m_dataSource = nullptr;
+    QVector<TColumn> m_columns;
+    DataSetModel *m_model = nullptr;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/Field.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert };
+
+using TRecord = QVector<QVariant>;
+
+// A dataset: fields, a current row, the states browse, edit and insert.
+//
+// Persistent fields are declared with AddField while the dataset is closed; Open binds them to the
+// result's columns by name (without regard to case) and fails with EDatabaseError when a column is
+// missing. Without persistent fields, Open makes one field per result column.
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSet(QObject *parent = nullptr);
+    ~TDataSet() override;
+
+    void Open();
+    // Drops the result and any pending row or change without storing it.
+    void Close();
+    bool Active() const { return m_state != TDataSetState::Inactive; }
+    TDataSetState State() const { return m_state; }
+
+    TField *AddField(const QString &fieldName, TFieldType type, int size = 0);
+    TField *FieldByName(const QString &fieldName) const; // raises EDatabaseError when missing
+    TField *FindField(const QString &fieldName) const;   // nullptr when missing
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    TField *Fields(int i) const { return m_fields[static_cast<size_t>(i)].get(); }
+
+    virtual int RecordCount() const = 0;
+    // 1-based number of the current row; 0 when there is none.
+    virtual int RecNo() const = 0;
+    virtual void SetRecNo(int recNo) = 0;
+    bool IsEmpty() const { return RecordCount() == 0 && m_state != TDataSetState::Insert; }
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    void First();
+    // Moves one row on; on the last row it stays and Eof() becomes true.
+    void Next();
+    void Prior();
+    void Last();
+
+    virtual void Edit();
+    virtual void Insert();
+    virtual void Post();
+    virtual void Cancel();
+    virtual void Delete();
+    // A field of the pending row or change was assigned.
+    bool Modified() const { return m_modified; }
+    // Asks the data-bound controls to write the text they hold into the current row.
+    void UpdateRecord();
+
+    // The value of column `index` in the current row (the pending values in edit or insert).
+    QVariant CurrentValue(int index) const;
+    // The value of column `index` in row `recNo` (1-based) as the dataset shows it.
+    virtual QVariant ValueAt(int recNo, int index) const = 0;
+
+signals:
+    void stateChanged();
+    // The rows were replaced or rows appeared or disappeared (open, close, removal).
+    void rowsReset();
+    // The current row moved.
+    void currentChanged();
+    // A value of the current row changed.
+    void recordChanged();
+    // Data-bound controls write their texts into the row now.
+    void updateRecordRequested();
+
+protected:
+    // Hooks of the concrete datasets.
+    virtual void DoOpen() = 0;   // runs the statement or opens the table; makes the fields
+    virtual void DoClose() = 0;
+    virtual void InternalMove(int recNo) = 0;
+
+    friend class TField;
+    void SetFieldValue(TField *field, const QVariant &value);
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    bool m_persistentFields = false;
+    TDataSetState m_state = TDataSetState::Inactive;
+    TRecord m_buffer;   // the pending row or change
+    bool m_modified = false;
+    bool m_eof = true;
+    bool m_bof = true;
+};

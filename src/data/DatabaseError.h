@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/Exceptions.h"
+
+// An error of the store or of a dataset operation.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EDatabaseError"); }
+};

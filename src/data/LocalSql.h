@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// The local SQL dialect, translated for SQLite with a tokenizer (never by string replacement):
+//  - every text literal becomes a bound parameter, so no value can change what a statement does;
+//  - a double-quoted token in value position is a text constant;
+//  - a text compared with a date column is read as a day text and compared as an ISO date
+//    (EConvertError naming the text when it is no date);
+//  - an unaliased count(x) is named "COUNT OF x", x as written;
+//  - ":Name" parameters are kept and bound by name.
+struct TranslatedSql {
+    QString sql;                 // for SQLite, literals replaced by ?1, ?2, ...
+    QVector<QVariant> literals;  // the values of ?1, ?2, ... in order
+};
+
+// dateColumns: lower-case names of the columns that hold dates.
+TranslatedSql TranslateLocalSql(const QString &localSql, const QSet<QString> &dateColumns);

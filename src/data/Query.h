@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/Strings.h"
+
+class TUpdateSQL;
+
+// A query: its statement is a list of text lines in the local SQL dialect (LocalSql.h). Opening
+// runs it and materialises the result. The result is read-only unless CachedUpdates is on: then
+// Edit/Post and Delete put pending changes and removals into the cache, ApplyUpdates stores them
+// through the UpdateObject's statements in one transaction, CancelUpdates drops them.
+class TQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TQuery(QObject *parent = nullptr);
+    ~TQuery() override;
+
+    TStrings SQL;
+    bool CachedUpdates = false;
+    TUpdateSQL *UpdateObject = nullptr;
+
+    int RecordCount() const override;
+    int RecNo() const override;
+    void SetRecNo(int recNo) override;
+    QVariant ValueAt(int recNo, int index) const override;
+
+    void Edit() override;
+    void Post() override;
+    void Cancel() override;
+    // With cached updates: the current row becomes a pending removal and disappears from the rows.
+    void Delete() override;
+
+    // Posts a pending change, then runs, for each cached change, the update object's statement
+    // for it; each must change exactly one row ("Update failed" otherwise). All in one
+    // transaction: on failure the table is unchanged and the cache is kept as it was.
+    void ApplyUpdates();
+    // Drops a pending change and empties the cache: removed rows come back, changed rows that
+    // were not applied show their values as read again.
+    void CancelUpdates();
+    bool UpdatesPending() const;
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    void InternalMove(int recNo) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// The register file: the table dolvek with its fourteen columns in their stored order, text
+// columns checked to 30 characters, ID an integer key assigned by the store, Status defaulting to
+// "Zaduzena", Datum a date stored as ISO text and defaulting to today's local date, and the
+// indexes that the program's statements select through.
+namespace Register {
+
+inline constexpr int TextWidth = 30;
+
+QStringList ColumnNames();            // in stored order
+QSet<QString> DateColumns();          // lower case
+
+// Creates an empty register at path; refuses (EDatabaseError) when the file exists.
+void Create(const QString &path);
+// Checks that db holds the register's table with all its columns; raises EDatabaseError saying
+// what is wrong otherwise.
+void Verify(sqlite3 *db);
+
+} // namespace Register

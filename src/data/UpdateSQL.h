@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/Strings.h"
+
+#include <QObject>
+
+// The statements that store a query's cached changes: ModifySQL for a changed row, InsertSQL for
+// a new one, DeleteSQL for a removed one. ":Name" takes the row's new value of column Name,
+// ":OLD_Name" the value column Name had when the row was read.
+class TUpdateSQL : public QObject {
+    Q_OBJECT
+public:
+    explicit TUpdateSQL(QObject *parent = nullptr);
+
+    TStrings ModifySQL;
+    TStrings InsertSQL;
+    TStrings DeleteSQL;
+};

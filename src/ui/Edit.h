@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/Control.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+// An edit field. OnKeyPress sees every typed character before the field: it may change it to
+// QChar(0) or raise EAbort to discard it. Keys that type no character (Delete, arrows, Home, End)
+// edit as usual. Focus given by keyboard or program selects the whole text.
+class TEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    std::function<void(QChar &key)> OnKeyPress;
+    std::function<void()> OnChange;
+
+    // Shows and keeps letters in upper case.
+    void SetUpperCase(bool upper);
+    bool UpperCase() const { return m_upperCase; }
+
+    // Program focus: the whole text is selected.
+    void SetFocus();
+
+    QString Text() const { return text(); }
+    void SetText(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    bool m_upperCase = false;
+};
