@@ -1,0 +1,171 @@
+#include "ui/Application.h"
+
+#include "ui/Control.h"
+#include "ui/Dispatch.h"
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QEvent>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication()
+{
+    Application = this;
+    QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TApplication::FocusChanged);
+}
+
+TApplication::~TApplication()
+{
+    qApp->removeEventFilter(this);
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::RegisterForm(TForm *form)
+{
+    if (!m_mainForm)
+        m_mainForm = form;
+    m_forms.append(form);
+}
+
+void TApplication::UnregisterForm(TForm *form)
+{
+    m_forms.removeAll(form);
+    if (m_mainForm == form)
+        m_mainForm = nullptr;
+}
+
+bool TApplication::IsProgramWindow(QWidget *widget)
+{
+    return widget && widget->isWindow() && !qobject_cast<QDialog *>(widget) &&
+           widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip;
+}
+
+void TApplication::ActivateWindow(QWidget *window)
+{
+    // The window system activates asynchronously; the program's rules need it now, so Qt is told
+    // at once and the window system's confirmation comes later.
+    m_requested.append({window, QDateTime::currentMSecsSinceEpoch()});
+    window->activateWindow();
+    m_activating = true;
+    QApplication::setActiveWindow(window);
+    m_activating = false;
+    WindowActivated(window);
+}
+
+bool TApplication::IsEcho(QWidget *window)
+{
+    // Confirmations of earlier requests arrive in order and within moments of the request; a
+    // window activated by the operator was not requested just now.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    bool echo = false;
+    while (!m_requested.isEmpty()) {
+        const Request request = m_requested.takeFirst();
+        if (now - request.at > 500)
+            continue;
+        if (request.window == window) {
+            echo = true;
+            break;
+        }
+    }
+    return echo;
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+int TApplication::Run()
+{
+    return QApplication::exec();
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowActivate && type != QEvent::Hide)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (type == QEvent::Hide && qobject_cast<QDialog *>(widget) && widget->isWindow()) {
+        // A message box closing returns to the window that was active, without its handler.
+        if (m_active && m_active->isVisible() && m_active != widget) {
+            m_activating = true;
+            QApplication::setActiveWindow(m_active);
+            m_activating = false;
+        }
+        return false;
+    }
+    if (!IsProgramWindow(widget))
+        return false;
+    if (type == QEvent::WindowActivate) {
+        if (m_activating || widget == m_active)
+            return false;
+        if (IsEcho(widget)) {
+            // A late confirmation of a window that is no longer the active one: keep ours.
+            if (m_active && m_active->isVisible()) {
+                m_activating = true;
+                QApplication::setActiveWindow(m_active);
+                m_activating = false;
+            }
+            return false;
+        }
+        WindowActivated(widget);
+    }
+    else if (!event->spontaneous())
+        WindowHidden(widget);
+    return false;
+}
+
+void TApplication::WindowActivated(QWidget *window)
+{
+    if (m_active == window || !window->isVisible())
+        return;
+    m_active = window;
+    m_order.removeAll(window);
+    m_order.prepend(window);
+    if (auto *form = qobject_cast<TForm *>(window))
+        Dispatch(form->OnActivate);
+}
+
+void TApplication::WindowHidden(QWidget *window)
+{
+    if (m_active != window)
+        return;
+    m_active = nullptr;
+    for (const QPointer<QWidget> &next : std::as_const(m_order)) {
+        if (next && next != window && next->isVisible()) {
+            next->raise();
+            ActivateWindow(next);
+            return;
+        }
+    }
+}
+
+void TApplication::FocusChanged(QWidget *, QWidget *now)
+{
+    if (!now)
+        return;
+    auto *form = qobject_cast<TForm *>(now->window());
+    if (!form)
+        return;
+    // The control is the focused widget or the control that contains it (a combo box's field).
+    QWidget *control = now;
+    for (QWidget *w = now; w && w != form; w = w->parentWidget()) {
+        if (dynamic_cast<TControl *>(w)) {
+            control = w;
+            break;
+        }
+    }
+    QWidget *previous = form->ActiveControl();
+    if (previous == control)
+        return;
+    form->SetActiveControl(control);
+    if (auto *left = dynamic_cast<TControl *>(previous))
+        Dispatch(left->OnExit);
+}

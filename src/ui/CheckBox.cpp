@@ -1,0 +1,15 @@
+#include "ui/CheckBox.h"
+
+#include "ui/Dispatch.h"
+
+TCheckBox::TCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QCheckBox::toggled, this, [this] { Dispatch(OnClick); });
+}
+
+void TCheckBox::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,7 @@
+#include "ui/Label.h"
+
+TLabel::TLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}

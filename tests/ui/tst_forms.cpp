@@ -1,0 +1,285 @@
+// The forms layer on a small form of its own: guarded dispatch, activation, focus and exit,
+// keypad entry, buttons and message boxes.
+#include "support/MessageBoxes.h"
+
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/Dialogs.h"
+#include "ui/Dispatch.h"
+#include "ui/Edit.h"
+#include "ui/Exceptions.h"
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two edits, a disabled and a hidden edit, two buttons: enough to show every rule.
+struct TestForm : TForm {
+    TEdit *Edit1 = new TEdit(this);
+    TEdit *Edit2 = new TEdit(this);
+    TEdit *Disabled = new TEdit(this);
+    TEdit *Hidden = new TEdit(this);
+    TBitBtn *Ok = new TBitBtn(this);
+    TBitBtn *Other = new TBitBtn(this);
+    int activations = 0;
+    int closes = 0;
+    QStringList log;
+
+    TestForm()
+    {
+        SetBounds(100, 100, 400, 300);
+        Edit1->setGeometry(10, 10, 100, 25);
+        Edit2->setGeometry(10, 40, 100, 25);
+        Disabled->setGeometry(10, 70, 100, 25);
+        Hidden->setGeometry(10, 100, 100, 25);
+        Ok->setGeometry(10, 130, 80, 30);
+        Other->setGeometry(100, 130, 80, 30);
+        Disabled->setEnabled(false);
+        Hidden->hide();
+        SetTabOrder({Edit1, Edit2, Disabled, Hidden, Ok, Other});
+        SetDefaultButton(Ok);
+        SetCancelButton(Other);
+        OnActivate = [this] { ++activations; };
+        OnClose = [this] { ++closes; };
+        Edit1->OnExit = [this] { log << u"exit1"_s; };
+        Edit2->OnExit = [this] { log << u"exit2"_s; };
+        Ok->OnClick = [this] { log << u"ok"_s; };
+        Other->OnClick = [this] { log << u"other"_s; };
+        // "+" moves on, other characters than digits are discarded.
+        const auto keypad = [this](QChar &key) {
+            if (key == u'+') {
+                key = QChar(0);
+                PostSelectNext();
+            }
+            if (key < u'0' || key > u'9')
+                Abort();
+        };
+        Edit1->OnKeyPress = keypad;
+        Edit2->OnKeyPress = keypad;
+    }
+};
+
+} // namespace
+
+class tst_Forms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<TApplication>();
+        m_main = std::make_unique<TestForm>();
+        m_a = std::make_unique<TestForm>();
+        m_b = std::make_unique<TestForm>();
+        m_main->Show();
+    }
+    void cleanup()
+    {
+        m_b.reset();
+        m_a.reset();
+        m_main.reset();
+        m_app.reset();
+    }
+
+    void errorBoxText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << u"Table is busy"_s << u"Table is busy."_s;
+        QTest::newRow("digit") << u"Code 5"_s << u"Code 5."_s;
+        QTest::newRow("full stop") << u"Done."_s << u"Done."_s;
+        QTest::newRow("exclamation") << u"Stop!"_s << u"Stop!"_s;
+        QTest::newRow("parenthesis") << u"(x)"_s << u"(x)"_s;
+        QTest::newRow("slash") << u"a/"_s << u"a/."_s;
+    }
+    void errorBoxText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        bool after = false;
+        const auto boxes = AnswerBoxes([&] {
+            QVERIFY(!Dispatch([&] {
+                throw Exception(message);
+                after = true;
+            }));
+        });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, shown);
+        QCOMPARE(boxes[0].title, u"tst_forms"_s);
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QVERIFY(!after);
+    }
+
+    void silentAbortAndStandardErrors()
+    {
+        QList<AnsweredBox> boxes = AnswerBoxes([] { QVERIFY(!Dispatch([] { Abort(); })); });
+        QVERIFY(boxes.isEmpty());
+        boxes = AnswerBoxes([] { QVERIFY(!Dispatch([] { throw std::runtime_error("bad"); })); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, u"bad."_s);
+    }
+
+    void messageBoxes()
+    {
+        auto boxes = AnswerBoxes([] { ShowMessage(u"MORATE"_s); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, u"tst_forms"_s);
+        QCOMPARE(boxes[0].text, u"MORATE"_s);
+        bool answer = true;
+        boxes = AnswerBoxes([&] { answer = ConfirmMessage(u"Delete record?"_s); },
+                            {QMessageBox::Cancel});
+        QVERIFY(!answer);
+        boxes = AnswerBoxes([&] { answer = ConfirmMessage(u"Delete record?"_s); });
+        QVERIFY(answer);
+        boxes = AnswerBoxes([] { ShowApplicationError(u"x"_s); });
+        QCOMPARE(boxes[0].title, u"Application Error"_s);
+    }
+
+    void activationRule()
+    {
+        QCOMPARE(m_main->activations, 1);
+        m_a->Show();
+        QCOMPARE(m_a->activations, 1);
+        m_b->Show();
+        QCOMPARE(m_b->activations, 1);
+        // A message box closing returns to b without its handler.
+        AnswerBoxes([] { ShowMessage(u"x"_s); });
+        QCOMPARE(m_b->activations, 1);
+        QCOMPARE(QApplication::activeWindow(), m_b.get());
+        // Coming back to a form from another one runs it again.
+        m_a->Show();
+        QCOMPARE(m_a->activations, 2);
+        m_b->Show();
+        QCOMPARE(m_b->activations, 2);
+        // Hiding the active form activates the frontmost remaining one.
+        m_b->Close();
+        QCOMPARE(m_b->closes, 1);
+        QVERIFY(!m_b->isVisible());
+        QCOMPARE(m_a->activations, 3);
+        QCOMPARE(QApplication::activeWindow(), m_a.get());
+        m_a->Close();
+        QCOMPARE(m_main->activations, 2);
+    }
+
+    void showsKeepState()
+    {
+        m_a->Show();
+        m_a->Edit1->SetText(u"12"_s);
+        m_a->Close();
+        m_a->Show();
+        QCOMPARE(m_a->Edit1->Text(), u"12"_s);
+    }
+
+    void exitRunsOnlyBetweenControlsOfOneForm()
+    {
+        m_a->Show();
+        m_a->Edit1->SetFocus();
+        QTest::keyClick(m_a->Edit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit2);
+        QCOMPARE(m_a->log, QStringList{u"exit1"_s});
+        // A switch of window is no exit, and coming back is none either.
+        m_b->Show();
+        m_a->Show();
+        QCOMPARE(m_a->log, QStringList{u"exit1"_s});
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit2);
+        // A mouse click into another control is.
+        QTest::mouseClick(m_a->Edit1, Qt::LeftButton);
+        QCOMPARE(m_a->log, (QStringList{u"exit1"_s, u"exit2"_s}));
+        // So is program focus while the form is inactive, once it becomes active.
+        m_b->Show();
+        m_a->Edit2->SetFocus();
+        m_a->Show();
+        QCOMPARE(m_a->log, (QStringList{u"exit1"_s, u"exit2"_s, u"exit1"_s}));
+    }
+
+    void focusSelectsWholeText()
+    {
+        m_a->Show();
+        m_a->Edit1->SetText(u"123"_s);
+        m_a->Edit2->SetText(u"456"_s);
+        m_a->Edit1->SetFocus();
+        QCOMPARE(m_a->Edit1->selectedText(), u"123"_s);
+        QTest::keyClick(m_a->Edit1, Qt::Key_Tab);
+        QCOMPARE(m_a->Edit2->selectedText(), u"456"_s);
+        QTest::mouseClick(m_a->Edit1, Qt::LeftButton);
+        QCOMPARE(m_a->Edit1->selectedText(), QString());
+    }
+
+    void keypadEntry()
+    {
+        m_a->Show();
+        m_a->Edit1->SetFocus();
+        QTest::keyClicks(m_a->Edit1, u"1a2-"_s);
+        QCOMPARE(m_a->Edit1->Text(), u"12"_s);
+        QTest::keyClick(m_a->Edit1, Qt::Key_Backspace);
+        QCOMPARE(m_a->Edit1->Text(), u"12"_s);
+        QTest::keyClick(m_a->Edit1, Qt::Key_Home);
+        QTest::keyClick(m_a->Edit1, Qt::Key_Delete);
+        QCOMPARE(m_a->Edit1->Text(), u"2"_s);
+        // "+" is not typed; the move runs after the handler, skipping disabled and hidden.
+        QTest::keyClick(m_a->Edit1, '+');
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit2);
+        QCOMPARE(m_a->Edit1->Text(), u"2"_s);
+        QTest::keyClick(m_a->Edit2, '+');
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), m_a->Ok);
+        // Wrapping from the last control to the first.
+        m_a->SelectNext(m_a->Other);
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit1);
+    }
+
+    void upperCase()
+    {
+        m_a->Show();
+        m_a->Edit1->OnKeyPress = nullptr;
+        m_a->Edit1->SetUpperCase(true);
+        m_a->Edit1->SetFocus();
+        QTest::keyClicks(m_a->Edit1, u"ab '"_s);
+        // Letters beyond Latin-1 arrive as text of a key event.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"č"_s);
+        QApplication::sendEvent(m_a->Edit1, &press);
+        QCOMPARE(m_a->Edit1->Text(), u"AB 'Č"_s);
+    }
+
+    void defaultAndCancelButtons()
+    {
+        m_a->Show();
+        m_a->Edit1->SetFocus();
+        QTest::keyClick(m_a->Edit1, Qt::Key_Return);
+        QCOMPARE(m_a->log, QStringList{u"ok"_s});
+        m_a->log.clear();
+        QTest::keyClick(m_a->Edit1, Qt::Key_Escape);
+        QCOMPARE(m_a->log, QStringList{u"other"_s});
+        m_a->log.clear();
+        // Enter and Space on a focused button press that button.
+        m_a->Other->SetFocus();
+        m_a->log.clear();
+        QTest::keyClick(m_a->Other, Qt::Key_Return);
+        QCOMPARE(m_a->log, QStringList{u"other"_s});
+        QTest::keyClick(m_a->Other, Qt::Key_Space);
+        QCOMPARE(m_a->log, (QStringList{u"other"_s, u"other"_s}));
+    }
+
+    void closingTheMainFormEndsTheLoop()
+    {
+        m_a->Show();
+        QTimer::singleShot(0, m_main.get(), [this] { m_main->close(); });
+        QCOMPARE(Application->Run(), 0);
+        QCOMPARE(m_a->closes, 0);
+    }
+
+private:
+    std::unique_ptr<TApplication> m_app;
+    std::unique_ptr<TestForm> m_main, m_a, m_b;
+};
+
+QTEST_MAIN(tst_Forms)
+#include "tst_forms.moc"
