@@ -1,0 +1,13 @@
+#pragma once
+
+// Creates the program's windows and report layouts once, in their fixed order; the data
+// components that open at creation open then. Raises the first error; what was created stays
+// until DestroyForms.
+void CreateForms();
+// Destroys every instance, in the reverse order of creation.
+void DestroyForms();
+
+// The whole program after the platform is initialised: start-up, the main window, the event
+// loop. Returns the exit code: 0 when the main window is closed, 1 after a failed start-up,
+// which the "Application Error" box reports.
+int RunProgram();
