@@ -1,0 +1,5 @@
+update dolvek
+set
+  Status = :Status
+where
+  ID = :OLD_ID

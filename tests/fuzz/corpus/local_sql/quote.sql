@@ -1,0 +1,2 @@
+select * from dolvek
+where BROJ = '12''3'
