@@ -2,6 +2,7 @@
 
 #include "ui/Edit.h"
 
+class TDataSet;
 class TDataSource;
 class TField;
 
@@ -21,10 +22,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void BindDataSet();
     void ShowField();
+    // Raises when the text does not fit the field (a number or date field).
     void WriteField();
 
     TDataSource *m_dataSource = nullptr;
+    TDataSet *m_dataSet = nullptr; // the data source's dataset whose signals are followed
     QString m_dataField;
     bool m_modified = false;
+    bool m_writing = false;
 };

@@ -22,8 +22,8 @@ public:
 
     struct TColumn {
         QString FieldName;
-        QString Title;     // empty: the field's name
-        int Width = -1;    // pixels; -1: the grid's default
+        QString Title;  // empty: the field's name
+        int Width = -1; // pixels; -1: the grid's default
     };
 
     void SetDataSource(TDataSource *dataSource);
@@ -37,7 +37,11 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void ApplyWidths();
+    int visualColumn(const QModelIndex &index) const;
+
     TDataSource *m_dataSource = nullptr;
     QVector<TColumn> m_columns;
     DataSetModel *m_model = nullptr;
+    bool m_following = false; // the grid and the dataset are catching up with each other
 };

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,12 @@ public:
     virtual void Delete();
     // A field of the pending row or change was assigned.
     bool Modified() const { return m_modified; }
-    // Asks the data-bound controls to write the text they hold into the current row.
+    // Asks the data-bound controls to write the text they hold into the current row; raises
+    // the first error a control reported while writing.
     void UpdateRecord();
+    // Called by a data-bound control whose write failed during updateRecordRequested (errors do
+    // not unwind through signal emission).
+    void ReportUpdateRecordError(std::exception_ptr error);
 
     // The value of column `index` in the current row (the pending values in edit or insert).
     QVariant CurrentValue(int index) const;
@@ -78,9 +83,26 @@ signals:
 
 protected:
     // Hooks of the concrete datasets.
-    virtual void DoOpen() = 0;   // runs the statement or opens the table; makes the fields
+    virtual void DoOpen() = 0; // runs the statement or opens the table; makes the fields
     virtual void DoClose() = 0;
     virtual void InternalMove(int recNo) = 0;
+    // Stores the pending row or change in m_buffer (m_assigned: the columns assigned); raises and
+    // leaves everything as it was when that fails.
+    virtual void InternalPost() = 0;
+    // The values of the current row as shown; one per result column.
+    virtual TRecord InternalRecord() const = 0;
+    // Number of columns of a row.
+    virtual int RecordSize() const = 0;
+    virtual bool HasRowAfterCurrent() const { return RecNo() < RecordCount(); }
+
+    // Moves to row recNo (clamped), after posting or dropping a pending change.
+    void MoveTo(int recNo);
+    // Posts a modified pending row or change, drops an untouched one.
+    void CheckBrowseMode();
+    void CheckActive() const;
+    // Binds persistent fields to the columns by name, or makes one field per column.
+    void BindFields(const QStringList &columnNames, const QVector<TFieldType> &types);
+    void SetState(TDataSetState state);
 
     friend class TField;
     void SetFieldValue(TField *field, const QVariant &value);
@@ -88,8 +110,10 @@ protected:
     std::vector<std::unique_ptr<TField>> m_fields;
     bool m_persistentFields = false;
     TDataSetState m_state = TDataSetState::Inactive;
-    TRecord m_buffer;   // the pending row or change
+    TRecord m_buffer;         // the pending row or change
+    QVector<bool> m_assigned; // columns of m_buffer assigned since the row or change began
     bool m_modified = false;
+    std::exception_ptr m_updateRecordError;
     bool m_eof = true;
     bool m_bof = true;
 };

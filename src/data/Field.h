@@ -16,7 +16,7 @@ public:
 
     const QString &FieldName() const { return m_fieldName; }
     TFieldType DataType() const { return m_type; }
-    int Size() const { return m_size; }          // characters of a String field; 0 otherwise
+    int Size() const { return m_size; } // characters of a String field; 0 otherwise
     TDataSet *DataSet() const { return m_dataSet; }
 
     bool IsNull() const;

@@ -13,8 +13,8 @@
 //  - an unaliased count(x) is named "COUNT OF x", x as written;
 //  - ":Name" parameters are kept and bound by name.
 struct TranslatedSql {
-    QString sql;                 // for SQLite, literals replaced by ?1, ?2, ...
-    QVector<QVariant> literals;  // the values of ?1, ?2, ... in order
+    QString sql;                // for SQLite, literals replaced by ?1, ?2, ...
+    QVector<QVariant> literals; // the values of ?1, ?2, ... in order
 };
 
 // dateColumns: lower-case names of the columns that hold dates.

@@ -25,6 +25,8 @@ public:
     QVariant ValueAt(int recNo, int index) const override;
 
     void Edit() override;
+    // With cached updates: a new row, stored by the update object's InsertSQL when applied.
+    void Insert() override;
     void Post() override;
     void Cancel() override;
     // With cached updates: the current row becomes a pending removal and disappears from the rows.
@@ -43,6 +45,9 @@ protected:
     void DoOpen() override;
     void DoClose() override;
     void InternalMove(int recNo) override;
+    void InternalPost() override;
+    TRecord InternalRecord() const override;
+    int RecordSize() const override;
 
 private:
     struct Private;

@@ -14,8 +14,8 @@ namespace Register {
 
 inline constexpr int TextWidth = 30;
 
-QStringList ColumnNames();            // in stored order
-QSet<QString> DateColumns();          // lower case
+QStringList ColumnNames();   // in stored order
+QSet<QString> DateColumns(); // lower case
 
 // Creates an empty register at path; refuses (EDatabaseError) when the file exists.
 void Create(const QString &path);

@@ -29,6 +29,10 @@ protected:
     void DoOpen() override;
     void DoClose() override;
     void InternalMove(int recNo) override;
+    void InternalPost() override;
+    TRecord InternalRecord() const override;
+    int RecordSize() const override;
+    bool HasRowAfterCurrent() const override;
 
 private:
     struct Private;

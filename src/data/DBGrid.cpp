@@ -1,0 +1,176 @@
+#include "data/DBGrid.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/DataSource.h"
+#include "data/DatabaseError.h"
+#include "ui/Dialogs.h"
+#include "ui/Dispatch.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+TDBGrid::TDBGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new DataSetModel(this)) {
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(true);
+    setShowGrid(true);
+    setFocusPolicy(Qt::StrongFocus);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    // The marker column: narrow, showing only the current row's mark.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setHighlightSections(false);
+
+    // The dataset moved: the grid follows.
+    connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
+        if (m_following)
+            return;
+        m_following = true;
+        const int column = std::max(currentIndex().column(), 0);
+        if (row >= 0 && column < m_model->columnCount())
+            setCurrentIndex(m_model->index(row, column));
+        m_following = false;
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(); });
+    // The grid moved: the dataset follows.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_following || !current.isValid())
+                    return;
+                TDataSet *dataSet = m_model->DataSet();
+                if (!dataSet || !dataSet->Active() || dataSet->RecNo() == current.row() + 1)
+                    return;
+                m_following = true;
+                Dispatch([&] { dataSet->SetRecNo(current.row() + 1); });
+                m_following = false;
+                // A failed move leaves the dataset where it was; so must the grid.
+                if (dataSet->RecNo() != current.row() + 1 && dataSet->RecNo() > 0)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            TDataSet *dataSet = m_model->DataSet();
+                            if (dataSet && dataSet->RecNo() > 0)
+                                setCurrentIndex(m_model->index(
+                                    dataSet->RecNo() - 1, std::max(currentIndex().column(), 0)));
+                        },
+                        Qt::QueuedConnection);
+            });
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetDataSource(TDataSource *dataSource) {
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        connect(m_dataSource, &TDataSource::dataSetChanged, this,
+                [this] { m_model->SetDataSet(m_dataSource->DataSet()); });
+    m_model->SetDataSet(m_dataSource ? m_dataSource->DataSet() : nullptr);
+}
+
+void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int width) {
+    m_columns.append({fieldName, title, width});
+    QVector<DataSetModel::Column> columns;
+    for (const TColumn &column : m_columns)
+        columns.append({column.FieldName, column.Title});
+    m_model->SetColumns(columns);
+}
+
+void TDBGrid::ApplyWidths() {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].Width >= 0)
+            setColumnWidth(i, m_columns[i].Width);
+    }
+}
+
+TField *TDBGrid::Columns(int n) const {
+    TDataSet *dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
+    if (!dataSet)
+        throw EDatabaseError(u"The grid has no dataset"_s);
+    if (n < 0 || n >= m_columns.size())
+        throw EDatabaseError(u"The grid has no column %1"_s.arg(n));
+    return dataSet->FieldByName(m_columns[n].FieldName);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        TDataSet *dataSet = m_model->DataSet();
+        if (dataSet && dataSet->Active() && !dataSet->IsEmpty()) {
+            Dispatch([dataSet] {
+                if (ConfirmMessage(u"Delete record?"_s))
+                    dataSet->Delete();
+            });
+        }
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Insert) {
+        event->accept();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    const bool back =
+        key == Qt::Key_Backtab || (key == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        // Tab leaves the grid only from its last cell, Shift+Tab only from its first.
+        const bool atLast = !current.isValid() ||
+                            (current.row() == rows - 1 && visualColumn(current) == columns - 1);
+        const bool atFirst =
+            !current.isValid() || (current.row() == 0 && visualColumn(current) == 0);
+        if ((back && atFirst) || (!back && atLast)) {
+            event->ignore();
+            if (back)
+                focusPreviousChild();
+            else
+                focusNextChild();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+int TDBGrid::visualColumn(const QModelIndex &index) const {
+    return horizontalHeader()->visualIndex(index.column());
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    if (!current.isValid() || rows == 0 || columns == 0)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    QHeaderView *header = horizontalHeader();
+    const int visual = header->visualIndex(current.column());
+    int row = current.row();
+    if (cursorAction == MoveNext) {
+        // From the last column to the first column of the next row; never past the last cell.
+        if (visual + 1 < columns)
+            return m_model->index(row, header->logicalIndex(visual + 1));
+        if (row + 1 < rows)
+            return m_model->index(row + 1, header->logicalIndex(0));
+        return current;
+    }
+    if (cursorAction == MovePrevious) {
+        if (visual > 0)
+            return m_model->index(row, header->logicalIndex(visual - 1));
+        if (row > 0)
+            return m_model->index(row - 1, header->logicalIndex(columns - 1));
+        return current;
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}

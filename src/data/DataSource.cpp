@@ -1,0 +1,11 @@
+#include "data/DataSource.h"
+
+TDataSource::TDataSource(QObject *parent)
+    : QObject(parent) {}
+
+void TDataSource::SetDataSet(TDataSet *dataSet) {
+    if (m_dataSet == dataSet)
+        return;
+    m_dataSet = dataSet;
+    emit dataSetChanged();
+}

@@ -1,0 +1,91 @@
+#include "data/Database.h"
+
+#include "data/DatabaseError.h"
+#include "data/ParadoxHeader.h"
+#include "data/Register.h"
+#include "data/Statement.h"
+#include "data/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int BusyTimeoutMs = 2000;
+
+// Refuses, before SQLite sees it, a file that is a Paradox table or no SQLite database at all.
+void CheckFileKind(const QString &path, const QString &name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(u"The register %1 cannot be read: %2"_s.arg(name, file.errorString()));
+    const QByteArray head = file.read(100);
+    if (IsParadoxHeader(head))
+        throw EDatabaseError(u"%1 is a Paradox table, not a Dostava register. Convert it into a "
+                             u"new register with dolvek-import"_s.arg(name));
+    if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3", 16)))
+        throw EDatabaseError(
+            u"%1 is not a Dostava register: it is not an SQLite database"_s.arg(name));
+}
+
+// A file without any write permission is treated as read-only even for a user (root) whom the
+// system would let write it anyway.
+bool MarkedReadOnly(const QString &path) {
+    // The mode bits only: the "User" flags ask the system, which lets root write anything.
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(QFile::permissions(path) & write);
+}
+
+} // namespace
+
+TDatabase &TDatabase::Default() {
+    static TDatabase database;
+    return database;
+}
+
+sqlite3 *TDatabase::Handle() {
+    if (m_db)
+        return m_db;
+
+    const QFileInfo info(QDir::current(), FileName);
+    const QString name = info.fileName();
+    if (!info.exists())
+        throw EDatabaseError(u"The register %1 was not found in %2"_s.arg(
+            name, QDir::toNativeSeparators(info.absolutePath())));
+    CheckFileKind(info.absoluteFilePath(), name);
+
+    const int flags =
+        MarkedReadOnly(info.absoluteFilePath()) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &db,
+                                   flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            RaiseStoreError(db, rc);
+        sqlite3_extended_result_codes(db, 1);
+        // A double-quoted name must never turn into a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (!sqlite3_db_readonly(db, "main"))
+            ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
+        ExecSql(db, u"PRAGMA synchronous=FULL"_s);
+        Register::Verify(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    m_db = db;
+    return m_db;
+}
+
+void TDatabase::Close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}

@@ -1,0 +1,267 @@
+#include "data/Query.h"
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/LocalSql.h"
+#include "data/Register.h"
+#include "data/ResultCursor.h"
+#include "data/Statement.h"
+#include "data/UpdateSQL.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Change { None, Modified, Inserted, Deleted };
+
+struct Row {
+    TRecord original; // as read, or as last applied
+    TRecord current;  // as shown
+    Change change = Change::None;
+    quint64 serial = 0;
+};
+
+} // namespace
+
+struct TQuery::Private {
+    QStringList columns;
+    std::vector<Row> rows;    // removed rows stay here, marked, until applied or cancelled
+    std::vector<int> visible; // indexes into rows of the rows shown
+    int current = 0;          // 1-based in visible; 0: none
+    quint64 nextSerial = 1;
+
+    void Rebuild() {
+        visible.clear();
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            if (rows[static_cast<size_t>(i)].change != Change::Deleted)
+                visible.push_back(i);
+        }
+    }
+    Row &CurrentRow() {
+        return rows[static_cast<size_t>(visible[static_cast<size_t>(current - 1)])];
+    }
+    int ColumnOf(const QString &name) const {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    // Current row number of the row with this serial; 0 when it is gone.
+    int RecNoOf(quint64 serial) const {
+        for (size_t k = 0; k < visible.size(); ++k) {
+            if (rows[static_cast<size_t>(visible[k])].serial == serial)
+                return static_cast<int>(k) + 1;
+        }
+        return 0;
+    }
+};
+
+TQuery::TQuery(QObject *parent)
+    : TDataSet(parent)
+    , d(std::make_unique<Private>()) {
+    SQL.OnChange = [this] { Close(); };
+}
+
+TQuery::~TQuery() = default;
+
+void TQuery::DoOpen() {
+    if (SQL.Text().trimmed().isEmpty())
+        throw EDatabaseError(u"The query has no SQL statement"_s);
+    const TranslatedSql sql = TranslateLocalSql(SQL.Text(), Register::DateColumns());
+    ResultCursor cursor(TDatabase::Default().Handle(), sql);
+    BindFields(cursor.ColumnNames(), cursor.ColumnTypes());
+    // A persistent field's type decides how its column's values are read.
+    QVector<TFieldType> types = cursor.ColumnTypes();
+    for (const auto &field : m_fields)
+        types[field->Index()] = field->DataType();
+    cursor.SetColumnTypes(types);
+
+    Private opened;
+    opened.columns = cursor.ColumnNames();
+    TRecord values;
+    while (cursor.Fetch(values))
+        opened.rows.push_back(Row{values, values, Change::None, opened.nextSerial++});
+    opened.Rebuild();
+    opened.current = opened.visible.empty() ? 0 : 1;
+    *d = std::move(opened);
+}
+
+void TQuery::DoClose() {
+    *d = Private();
+}
+
+int TQuery::RecordCount() const {
+    return static_cast<int>(d->visible.size());
+}
+
+int TQuery::RecNo() const {
+    return d->current;
+}
+
+void TQuery::SetRecNo(int recNo) {
+    MoveTo(recNo);
+}
+
+void TQuery::InternalMove(int recNo) {
+    d->current = recNo;
+}
+
+QVariant TQuery::ValueAt(int recNo, int index) const {
+    if (recNo < 1 || recNo > static_cast<int>(d->visible.size()))
+        return QVariant();
+    return d->rows[static_cast<size_t>(d->visible[static_cast<size_t>(recNo - 1)])].current.value(
+        index);
+}
+
+TRecord TQuery::InternalRecord() const {
+    return d->current > 0 ? d->CurrentRow().current : TRecord(d->columns.size());
+}
+
+int TQuery::RecordSize() const {
+    return static_cast<int>(d->columns.size());
+}
+
+void TQuery::Edit() {
+    CheckActive();
+    if (!CachedUpdates)
+        throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
+    TDataSet::Edit();
+}
+
+void TQuery::Insert() {
+    CheckActive();
+    if (!CachedUpdates)
+        throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
+    TDataSet::Insert();
+}
+
+void TQuery::Post() {
+    TDataSet::Post();
+}
+
+void TQuery::Cancel() {
+    TDataSet::Cancel();
+}
+
+void TQuery::InternalPost() {
+    if (m_state == TDataSetState::Edit) {
+        Row &row = d->CurrentRow();
+        row.current = m_buffer;
+        if (row.change == Change::None)
+            row.change = Change::Modified;
+        return;
+    }
+    // A new row goes in before the current one, as it was shown while typed.
+    const size_t at = d->current > 0
+                          ? static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)])
+                          : d->rows.size();
+    const quint64 serial = d->nextSerial++;
+    d->rows.insert(d->rows.begin() + static_cast<std::ptrdiff_t>(at),
+                   Row{TRecord(m_buffer.size()), m_buffer, Change::Inserted, serial});
+    d->Rebuild();
+    d->current = d->RecNoOf(serial);
+    emit rowsReset();
+    emit currentChanged();
+}
+
+void TQuery::Delete() {
+    CheckActive();
+    if (!CachedUpdates)
+        throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
+    if (m_state == TDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    if (d->current == 0)
+        throw EDatabaseError(u"Cannot delete from an empty dataset"_s);
+    const size_t index = static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)]);
+    if (d->rows[index].change == Change::Inserted)
+        d->rows.erase(d->rows.begin() + static_cast<std::ptrdiff_t>(index));
+    else
+        d->rows[index].change = Change::Deleted;
+    d->Rebuild();
+    // The next row takes its place; the previous one when it was the last.
+    d->current = std::min(d->current, static_cast<int>(d->visible.size()));
+    m_eof = m_bof = false;
+    emit rowsReset();
+    emit currentChanged();
+}
+
+void TQuery::ApplyUpdates() {
+    CheckActive();
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+        Post();
+    if (!UpdatesPending())
+        return;
+    if (!UpdateObject)
+        throw EDatabaseError(u"The query has no update object to store its changes"_s);
+
+    sqlite3 *db = TDatabase::Default().Handle();
+    Transaction transaction(db);
+    for (const Row &row : d->rows) {
+        if (row.change == Change::None)
+            continue;
+        const TStrings &lines = row.change == Change::Modified   ? UpdateObject->ModifySQL
+                                : row.change == Change::Inserted ? UpdateObject->InsertSQL
+                                                                 : UpdateObject->DeleteSQL;
+        if (lines.Text().trimmed().isEmpty())
+            throw EDatabaseError(u"The update object has no statement for this change"_s);
+        const TranslatedSql sql = TranslateLocalSql(lines.Text(), Register::DateColumns());
+        Statement statement(db, sql.sql);
+        for (int i = 0; i < sql.literals.size(); ++i)
+            statement.Bind(i + 1, sql.literals[i]);
+        for (int p = 1; p <= statement.ParameterCount(); ++p) {
+            const QString name = statement.ParameterName(p);
+            if (name.isEmpty())
+                continue;
+            const bool old = name.startsWith(u"OLD_"_s, Qt::CaseInsensitive);
+            const int column = d->ColumnOf(old ? name.mid(4) : name);
+            if (column < 0)
+                throw EDatabaseError(u"Field '%1' not found"_s.arg(old ? name.mid(4) : name));
+            statement.Bind(p, (old ? row.original : row.current).value(column));
+        }
+        statement.Step();
+        if (sqlite3_changes(db) != 1)
+            throw EDatabaseError(u"Update failed"_s);
+    }
+    transaction.Commit();
+
+    // Applied: the new values are now the values as read.
+    std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Deleted; });
+    for (Row &row : d->rows) {
+        row.original = row.current;
+        row.change = Change::None;
+    }
+    d->Rebuild();
+}
+
+void TQuery::CancelUpdates() {
+    if (!Active())
+        return;
+    Cancel();
+    const quint64 serial = d->current > 0 ? d->CurrentRow().serial : 0;
+    const int recNo = d->current;
+    std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Inserted; });
+    for (Row &row : d->rows) {
+        row.current = row.original;
+        row.change = Change::None;
+    }
+    d->Rebuild();
+    const int found = d->RecNoOf(serial);
+    d->current = found > 0            ? found
+                 : d->visible.empty() ? 0
+                                      : std::clamp(recNo, 1, static_cast<int>(d->visible.size()));
+    emit rowsReset();
+    emit currentChanged();
+}
+
+bool TQuery::UpdatesPending() const {
+    return std::any_of(d->rows.begin(), d->rows.end(),
+                       [](const Row &row) { return row.change != Change::None; });
+}

@@ -1,0 +1,47 @@
+#include "data/StoreError.h"
+
+#include "data/DatabaseError.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+QString StoreErrorText(int rc, const QString &fileName) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"The register %1 is locked by another program. Try again in a moment"_s.arg(
+            fileName);
+    case SQLITE_READONLY:
+        return u"The register %1 is read-only: nothing can be stored in it"_s.arg(fileName);
+    case SQLITE_FULL:
+        return u"The disk holding the register is full: nothing more can be stored"_s;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return u"The register %1 cannot be reached: is its folder or disk still there?"_s.arg(
+            fileName);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return u"%1 is not a Dostava register or is damaged"_s.arg(fileName);
+    case SQLITE_CONSTRAINT:
+        return u"The register %1 refused the values"_s.arg(fileName);
+    default:
+        return QString();
+    }
+}
+
+void RaiseStoreError(sqlite3 *db, int rc) {
+    QString fileName = u"Dolvek.DB"_s;
+    if (db) {
+        if (const char *path = sqlite3_db_filename(db, "main"); path && *path)
+            fileName = QFileInfo(QString::fromUtf8(path)).fileName();
+    }
+    const QString own =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString words = StoreErrorText(rc, fileName);
+    if (words.isEmpty())
+        throw EDatabaseError(own);
+    throw EDatabaseError(u"%1 (%2)"_s.arg(words, own));
+}

@@ -1,0 +1,13 @@
+#include "data/Strings.h"
+
+void TStrings::Clear() {
+    m_lines.clear();
+    if (OnChange)
+        OnChange();
+}
+
+void TStrings::Add(const QString &line) {
+    m_lines.append(line);
+    if (OnChange)
+        OnChange();
+}

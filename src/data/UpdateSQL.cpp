@@ -1,0 +1,4 @@
+#include "data/UpdateSQL.h"
+
+TUpdateSQL::TUpdateSQL(QObject *parent)
+    : QObject(parent) {}
