@@ -1,5 +1,7 @@
 #include "data/DBGrid.h"
 
+#include "ui/Form.h"
+
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/DataSource.h"
@@ -30,6 +32,7 @@ TDBGrid::TDBGrid(QWidget *parent)
     verticalHeader()->setFixedWidth(14);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     // The dataset moved: the grid follows.
     connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
@@ -133,15 +136,24 @@ void TDBGrid::keyPressEvent(QKeyEvent *event) {
         const bool atFirst =
             !current.isValid() || (current.row() == 0 && visualColumn(current) == 0);
         if ((back && atFirst) || (!back && atLast)) {
-            event->ignore();
-            if (back)
-                focusPreviousChild();
+            // The view's own tab handling would send the key back here; move on in the form's
+            // tab order instead.
+            event->accept();
+            if (auto *form = qobject_cast<TForm *>(window()))
+                form->SelectNext(this, !back);
             else
-                focusNextChild();
+                QWidget::focusNextPrevChild(!back);
             return;
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::changeEvent(QEvent *event) {
+    // Rows as high as the cells' text, as a data grid has them.
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QTableView::changeEvent(event);
 }
 
 int TDBGrid::visualColumn(const QModelIndex &index) const {

@@ -5,6 +5,9 @@
 #include "data/Table.h"
 #include "support/MessageBoxes.h"
 #include "support/TempRegister.h"
+#include "ui/Application.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -167,6 +170,37 @@ private slots:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(model->index(2, 0)).center());
         QCOMPARE(query.RecNo(), 3);
+    }
+
+    void tabLeavesTheGridFromItsEdgeCells() {
+        TempRegister reg;
+        Fill(reg);
+        TApplication application;
+        TForm form;
+        auto *before = new TEdit(&form);
+        auto *grid = new TDBGrid(&form);
+        auto *after = new TEdit(&form);
+        grid->setGeometry(0, 30, 300, 200);
+        after->move(0, 240);
+        TQuery query;
+        TDataSource source;
+        source.SetDataSet(&query);
+        grid->AddColumn(u"RedBr"_s);
+        grid->AddColumn(u"Broj"_s);
+        grid->SetDataSource(&source);
+        OpenList(query);
+        form.SetTabOrder({before, grid, after});
+        form.Show();
+
+        QAbstractItemModel *model = grid->model();
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(model->index(2, 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 
     void ctrlDeleteAsksThenRemoves() {

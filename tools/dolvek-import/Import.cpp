@@ -1,0 +1,105 @@
+#include "Import.h"
+
+#include "ImportError.h"
+#include "LetterReader.h"
+#include "NewRegister.h"
+#include "ParadoxTable.h"
+#include "TextDecoder.h"
+
+#include "data/ParadoxHeader.h"
+#include "data/Register.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void CheckFolder(const QString &folder, const QFileInfo &old) {
+    const QFileInfo target(QDir(folder).filePath(NewRegister::FileName()));
+    if (target.exists() && target.canonicalFilePath() == old.canonicalFilePath())
+        throw ImportError(u"%1 is the register file of the working directory itself. Run "
+                          u"dolvek-import from the folder of the new register and name the old "
+                          u"table by its path, for example: dolvek-import /path/to/old/%2"_s.arg(
+                              QDir::toNativeSeparators(old.filePath()), old.fileName()));
+    if (target.exists() || target.isSymLink())
+        throw ImportError(
+            u"The folder %1 already holds a register %2; it was left untouched. "
+            u"Run dolvek-import in a folder without one"_s.arg(
+                QDir::toNativeSeparators(QDir(folder).absolutePath()), NewRegister::FileName()));
+}
+
+void CheckParadox(const QFileInfo &old) {
+    const QString name = QDir::toNativeSeparators(old.filePath());
+    if (!old.exists())
+        throw ImportError(u"%1 does not exist"_s.arg(name));
+    if (!old.isFile())
+        throw ImportError(u"%1 is not a file"_s.arg(name));
+    QFile file(old.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw ImportError(u"%1 cannot be opened for reading: %2"_s.arg(name, file.errorString()));
+    const QByteArray head = file.read(16);
+    if (head.startsWith("SQLite format 3"))
+        throw ImportError(u"%1 is not a Paradox table: it is an SQLite file, perhaps already a "
+                          u"Dostava register"_s.arg(name));
+    if (!IsParadoxHeader(head))
+        throw ImportError(u"%1 is not a Paradox table"_s.arg(name));
+}
+
+// Cuts a text to the register's width in characters; true when it was longer.
+bool CutToWidth(QString &text) {
+    if (text.size() <= Register::TextWidth)
+        return false;
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= Register::TextWidth)
+        return false;
+    text = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                             Register::TextWidth);
+    return true;
+}
+
+} // namespace
+
+ImportReport ImportRegister(const ImportRequest &request) {
+    const QFileInfo old(request.oldTable);
+    CheckFolder(request.folder, old);
+    CheckParadox(old);
+
+    const QString name = QDir::toNativeSeparators(old.filePath());
+    ParadoxTable table(old.filePath());
+    ImportReport report;
+    report.codePageFromHeader = !request.codePage.has_value();
+    report.codePage = request.codePage.value_or(table.CodePage());
+    TextDecoder decoder(report.codePage);
+    LetterReader reader(table, decoder, name);
+    report.leftOutColumns = reader.LeftOutColumns();
+
+    NewRegister target(request.folder);
+    for (int recno = 0; recno < reader.Count(); ++recno) {
+        Letter letter = reader.Read(recno);
+        ++report.rowsRead;
+        for (std::optional<QString> &text : letter.texts) {
+            if (text && CutToWidth(*text))
+                ++report.textsCut;
+        }
+        if (letter.datum) {
+            if (!report.firstDay || *letter.datum < *report.firstDay)
+                report.firstDay = letter.datum;
+            if (!report.lastDay || *letter.datum > *report.lastDay)
+                report.lastDay = letter.datum;
+        }
+        try {
+            target.Insert(letter);
+        } catch (const Exception &error) {
+            throw ImportError(u"Row %1 of %2 (ID %3) cannot be stored: %4"_s.arg(recno + 1)
+                                  .arg(reader.Count())
+                                  .arg(letter.id)
+                                  .arg(error.Message()));
+        }
+    }
+    report.rowsWritten = report.rowsRead;
+    target.Publish();
+    return report;
+}
