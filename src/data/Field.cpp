@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
 #include "data/DayText.h"
+#include "ui/Convert.h"
 
 #include <QDate>
 
@@ -23,13 +24,6 @@ QString CutToWidth(const QString &text, int width) {
     return text.left(i);
 }
 
-qint64 ToInteger(const QString &text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw EConvertError(u"'%1' is not a valid integer value"_s.arg(text));
-    return value;
-}
 
 } // namespace
 
@@ -67,7 +61,7 @@ int TField::AsInteger() const {
     case QMetaType::Double:
         return static_cast<int>(value.toDouble());
     default:
-        return static_cast<int>(ToInteger(AsString()));
+        return static_cast<int>(StrToInt64(AsString()));
     }
 }
 
@@ -78,7 +72,7 @@ void TField::SetAsString(const QString &text) {
     }
     switch (m_type) {
     case TFieldType::Integer:
-        SetValue(QVariant::fromValue(ToInteger(text)));
+        SetValue(QVariant::fromValue(StrToInt64(text)));
         break;
     case TFieldType::Date:
         SetValue(ParseDayText(text));
@@ -114,7 +108,7 @@ void TField::SetValue(const QVariant &value) {
     }
     case TFieldType::Integer:
         if (value.typeId() == QMetaType::QString)
-            m_dataSet->SetFieldValue(this, QVariant::fromValue(ToInteger(value.toString())));
+            m_dataSet->SetFieldValue(this, QVariant::fromValue(StrToInt64(value.toString())));
         else
             m_dataSet->SetFieldValue(this, QVariant::fromValue(value.toLongLong()));
         break;

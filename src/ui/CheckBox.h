@@ -15,4 +15,8 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     void SetFocus();
+
+protected:
+    // The whole box answers a click, not only its square and caption.
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "reports/Document.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class TQuickRep;
+
+// The preview of a laid-out report: a window of the program (not a dialog) with its own toolbar
+// for paging, zoom, printer set-up, print and close. Print lays the report out again from its
+// rows as they are then.
+class TQRPreview : public QWidget {
+    Q_OBJECT
+public:
+    TQRPreview(TQuickRep *report, TDocument document);
+    ~TQRPreview() override;
+
+    const TDocument &Document() const { return m_document; }
+    int PageCount() const;
+    int CurrentPage() const; // 1-based
+
+    void FirstPage();
+    void PriorPage();
+    void NextPage();
+    void LastPage();
+    void ZoomWholePage();
+    void ZoomActualSize();
+    void ZoomPageWidth();
+    // The printer dialog on the print settings (printer, copies, page range); false when
+    // cancelled.
+    bool PrinterSetup();
+    // Prints on the print settings; without a usable printer, asks for one first.
+    void Print();
+    // What Print prints on, for printer set-up and tests.
+    QPrinter *Printer() const { return m_printer.get(); }
+
+    // Shown maximized, raised and active.
+    void BringToFront();
+
+    static QList<TQRPreview *> OpenWindows();
+
+signals:
+    // The window was closed or hidden.
+    void Closed();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void ShowPage(int page);
+    void UpdateStatus();
+    QAction *AddAction(const QString &text, const QList<QKeySequence> &keys,
+                       const std::function<void()> &run);
+
+    QPointer<TQuickRep> m_report;
+    TDocument m_document;
+    std::unique_ptr<QPrinter> m_previewPrinter;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget *m_view = nullptr;
+    QLabel *m_status = nullptr;
+};

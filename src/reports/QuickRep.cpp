@@ -1,0 +1,69 @@
+#include "reports/QuickRep.h"
+
+#include "reports/DataSetRows.h"
+#include "reports/Layout.h"
+#include "reports/PreviewWindow.h"
+#include "reports/QRElements.h"
+
+#include "data/DayText.h"
+#include "ui/Fonts.h"
+
+#include <QEventLoop>
+
+using namespace Qt::StringLiterals;
+
+TQuickRep::TQuickRep(QObject *parent)
+    : QObject(parent)
+    , Font(PointFont(u"Arial"_s, 10, false)) {}
+
+TQuickRep::~TQuickRep() {
+    delete m_preview;
+}
+
+void TQuickRep::SetDataSet(TDataSet *dataSet) {
+    m_rows = RowsOf(dataSet);
+}
+
+TQRPreview *TQuickRep::PreviewWindow() const {
+    return m_preview;
+}
+
+TQRBand *TQuickRep::Band(TQRBandType type) const {
+    for (QObject *child : children()) {
+        auto *band = qobject_cast<TQRBand *>(child);
+        if (band && band->BandType() == type)
+            return band;
+    }
+    return nullptr;
+}
+
+QVector<TQRElement *> TQuickRep::PageElements() const {
+    QVector<TQRElement *> elements;
+    for (QObject *child : children()) {
+        if (auto *element = qobject_cast<TQRElement *>(child))
+            elements.append(element);
+    }
+    return elements;
+}
+
+TDocument TQuickRep::Prepare() const {
+    return LayOut(*this, TodayDayText());
+}
+
+void TQuickRep::Preview() {
+    if (m_preview) {
+        m_preview->BringToFront();
+        return;
+    }
+
+    QPointer<TQRPreview> window = new TQRPreview(this, Prepare());
+    m_preview = window;
+    QEventLoop loop;
+    connect(window, &TQRPreview::Closed, &loop, &QEventLoop::quit);
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->BringToFront();
+    loop.exec();
+    m_preview = nullptr;
+    if (window)
+        window->deleteLater();
+}

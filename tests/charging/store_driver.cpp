@@ -1,0 +1,57 @@
+// Stores letters in an endless loop, the way the entry form's "Unesi" does: the count of the
+// district and day, then the pending row filled and posted by Insert. Run in a folder holding a
+// register; the kill test stops it at random moments. Prints "storing" once the loop runs.
+#include "data/DayText.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "data/QuotedStr.h"
+#include "data/Table.h"
+#include "ui/Exceptions.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        TTable table;
+        table.TableName = u"Dolvek.DB"_s;
+        table.Open();
+        TQuery count;
+        TField *counted = count.AddField(u"COUNT OF redbr"_s, TFieldType::Integer);
+        const QString day = TodayDayText();
+        const QStringList kinds{u"ARS"_s, u"AR"_s, u"R"_s};
+        const QStringList districts{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+
+        table.Insert();
+        std::fputs("storing\n", stdout);
+        std::fflush(stdout);
+        for (int i = 0;; ++i) {
+            const QString district = districts[i % districts.size()];
+            const QString kind = kinds[(i / districts.size()) % kinds.size()];
+            count.Close();
+            count.SQL.Clear();
+            count.SQL.Add(u"select count(redbr) from dolvek"_s);
+            count.SQL.Add(u"where REON = "_s + QuotedStr(district));
+            count.SQL.Add(u"and datum = "_s + QuotedStr(day));
+            count.Open();
+
+            table.FieldByName(u"Broj"_s)->SetAsString(QString::number(100000 + i));
+            table.FieldByName(u"Pbroj"_s)->SetAsString(u"11000"_s);
+            table.FieldByName(u"Primalac"_s)->SetAsString(u"PRIMALAC %1"_s.arg(i));
+            table.FieldByName(kind)->SetAsString(kind);
+            table.FieldByName(u"Vrsta"_s)->SetAsString(kind);
+            table.FieldByName(u"reon"_s)->SetAsString(district);
+            table.FieldByName(u"RedBr"_s)->SetAsString(QString::number(counted->AsInteger() + 1));
+            table.FieldByName(u"Datum"_s)->SetAsString(day);
+            table.Insert();
+        }
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
