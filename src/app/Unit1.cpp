@@ -5,6 +5,12 @@
 #include "reports/Unit5.h"
 #include "search/Unit8.h"
 
+#include "reports/QRElements.h"
+#include "reports/Unit9.h"
+
+#include "data/DayText.h"
+#include "data/Query.h"
+#include "data/QuotedStr.h"
 #include "ui/MainMenu.h"
 
 #include <QVBoxLayout>
@@ -50,6 +56,57 @@ void TfrmNavigator::Unos1Click()
 
 void TfrmNavigator::Knjigazaduzenja1Click()
 {
+    TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
+    const QString today = QuotedStr(TodayDayText());
+
+    book->Query1->Close();
+    book->Query1->SQL.Clear();
+    book->Query1->SQL.Add(u"select REON,count(vrsta) from dolvek"_s);
+    book->Query1->SQL.Add(u"where DATUM = "_s + today);
+    book->Query1->SQL.Add(u"and status = \"Zaduzena\""_s);
+    book->Query1->SQL.Add(u"GROUP BY REON"_s);
+    book->Query1->Open();
+    book->Query2->Close();
+    book->Query2->SQL.Clear();
+    book->Query2->SQL.Add(u"select REON,count(ARS) from dolvek"_s);
+    book->Query2->SQL.Add(u"where DATUM = "_s + today);
+    book->Query2->SQL.Add(u"and status = \"Zaduzena\""_s);
+    book->Query2->SQL.Add(u"GROUP BY REON"_s);
+    book->Query2->Open();
+    book->Query3->Close();
+    book->Query3->SQL.Clear();
+    book->Query3->SQL.Add(u"select REON,count(AR) from dolvek"_s);
+    book->Query3->SQL.Add(u"where DATUM = "_s + today);
+    book->Query3->SQL.Add(u"and status = \"Zaduzena\""_s);
+    book->Query3->SQL.Add(u"GROUP BY REON"_s);
+    book->Query3->Open();
+    // The rows: every district with letters of the day, so that both halves line up.
+    book->Query4->Close();
+    book->Query4->SQL.Clear();
+    book->Query4->SQL.Add(u"select REON from dolvek"_s);
+    book->Query4->SQL.Add(u"where DATUM = "_s + today);
+    book->Query4->SQL.Add(u"GROUP BY REON"_s);
+    book->Query4->Open();
+
+    book->QRLabel1->Caption = u"Knjiga zaduzenja i razduzenja dostavljaca"_s;
+    book->QRLabel2->Caption = u"Svega"_s;
+    book->QRLabel3->Caption = u"ARS"_s;
+    book->QRLabel4->Caption = u"AR"_s;
+    book->QRLabel5->Caption = u"Reon"_s;
+    book->QRLabel6->Caption = QString();
+    book->QRLabel7->Caption = QString();
+    book->QRLabel8->Caption = QString();
+
+    book->QRDBText1->Enabled = true;
+    book->QRDBText2->Enabled = true;
+    book->QRDBText3->Enabled = true;
+    book->QRDBText4->Enabled = true;
+    book->QRDBText5->Enabled = false;
+    book->QRDBText6->Enabled = false;
+    book->QRDBText7->Enabled = false;
+    book->QRShape1->Enabled = true;
+
+    book->Preview();
 }
 
 void TfrmNavigator::Stampazaduzenja1Click()
@@ -64,6 +121,57 @@ void TfrmNavigator::Razduzenjedostavljaca1Click()
 
 void TfrmNavigator::Knjigarazduzenja1Click()
 {
+    TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
+    const QString today = QuotedStr(TodayDayText());
+
+    book->Query1->Close();
+    book->Query1->SQL.Clear();
+    book->Query1->SQL.Add(u"select REON,count(vrsta) from dolvek"_s);
+    book->Query1->SQL.Add(u"where DATUM = "_s + today);
+    book->Query1->SQL.Add(u"and status <> \"Zaduzena\""_s);
+    book->Query1->SQL.Add(u"GROUP BY REON"_s);
+    book->Query1->Open();
+    book->Query2->Close();
+    book->Query2->SQL.Clear();
+    book->Query2->SQL.Add(u"select REON,count(ARS) from dolvek"_s);
+    book->Query2->SQL.Add(u"where DATUM = "_s + today);
+    book->Query2->SQL.Add(u"and status <> \"Zaduzena\""_s);
+    book->Query2->SQL.Add(u"GROUP BY REON"_s);
+    book->Query2->Open();
+    book->Query3->Close();
+    book->Query3->SQL.Clear();
+    book->Query3->SQL.Add(u"select REON,count(AR) from dolvek"_s);
+    book->Query3->SQL.Add(u"where DATUM = "_s + today);
+    book->Query3->SQL.Add(u"and status <> \"Zaduzena\""_s);
+    book->Query3->SQL.Add(u"GROUP BY REON"_s);
+    book->Query3->Open();
+    // The rows: every district with letters of the day, so that both halves line up.
+    book->Query4->Close();
+    book->Query4->SQL.Clear();
+    book->Query4->SQL.Add(u"select REON from dolvek"_s);
+    book->Query4->SQL.Add(u"where DATUM = "_s + today);
+    book->Query4->SQL.Add(u"GROUP BY REON"_s);
+    book->Query4->Open();
+
+    book->QRLabel1->Caption = QString();
+    book->QRLabel2->Caption = QString();
+    book->QRLabel3->Caption = QString();
+    book->QRLabel4->Caption = QString();
+    book->QRLabel5->Caption = QString();
+    book->QRLabel6->Caption = u"Svega"_s;
+    book->QRLabel7->Caption = u"ARS"_s;
+    book->QRLabel8->Caption = u"AR"_s;
+
+    book->QRDBText1->Enabled = false;
+    book->QRDBText2->Enabled = false;
+    book->QRDBText3->Enabled = false;
+    book->QRDBText4->Enabled = false;
+    book->QRDBText5->Enabled = true;
+    book->QRDBText6->Enabled = true;
+    book->QRDBText7->Enabled = true;
+    book->QRShape1->Enabled = false;
+
+    book->Preview();
 }
 
 void TfrmNavigator::Pretraga1Click()

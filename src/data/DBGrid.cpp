@@ -110,7 +110,7 @@ void TDBGrid::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
     if (key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
         TDataSet *dataSet = m_model->DataSet();
-        if (dataSet && dataSet->Active() && !dataSet->IsEmpty()) {
+        if (dataSet && dataSet->Active() && dataSet->CanModify() && !dataSet->IsEmpty()) {
             Dispatch([dataSet] {
                 if (ConfirmMessage(u"Delete record?"_s))
                     dataSet->Delete();

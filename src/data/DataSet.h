@@ -43,7 +43,7 @@ public:
     virtual int RecNo() const = 0;
     virtual void SetRecNo(int recNo) = 0;
     bool IsEmpty() const { return RecordCount() == 0 && m_state != TDataSetState::Insert; }
-    bool Eof() const { return m_eof; }
+    bool Eof() const;
     bool Bof() const { return m_bof; }
     void First();
     // Moves one row on; on the last row it stays and Eof() becomes true.
@@ -56,6 +56,8 @@ public:
     virtual void Post();
     virtual void Cancel();
     virtual void Delete();
+    // Whether Edit, Insert and Delete may change rows at all.
+    virtual bool CanModify() const { return true; }
     // A field of the pending row or change was assigned.
     bool Modified() const { return m_modified; }
     // Asks the data-bound controls to write the text they hold into the current row; raises
@@ -94,6 +96,12 @@ protected:
     // Number of columns of a row.
     virtual int RecordSize() const = 0;
     virtual bool HasRowAfterCurrent() const { return RecNo() < RecordCount(); }
+    // The number of rows, or any number of at least recNo when there are that many: a dataset
+    // that fetches on demand need not count further.
+    virtual int CountUpTo(int recNo) const {
+        Q_UNUSED(recNo);
+        return RecordCount();
+    }
 
     // Moves to row recNo (clamped), after posting or dropping a pending change.
     void MoveTo(int recNo);
@@ -114,6 +122,8 @@ protected:
     QVector<bool> m_assigned; // columns of m_buffer assigned since the row or change began
     bool m_modified = false;
     std::exception_ptr m_updateRecordError;
-    bool m_eof = true;
+    mutable bool m_eof = true;
+    // Open leaves Eof to be told when first asked, so opening reads no row.
+    mutable bool m_eofUnknown = false;
     bool m_bof = true;
 };

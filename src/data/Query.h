@@ -24,6 +24,7 @@ public:
     void SetRecNo(int recNo) override;
     QVariant ValueAt(int recNo, int index) const override;
 
+    bool CanModify() const override { return CachedUpdates; }
     void Edit() override;
     // With cached updates: a new row, stored by the update object's InsertSQL when applied.
     void Insert() override;

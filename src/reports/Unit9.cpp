@@ -53,15 +53,19 @@ TfrmKnjigaZadRaz::TfrmKnjigaZadRaz(QObject *parent)
     , Query1(new TQuery(this))
     , Query2(new TQuery(this))
     , Query3(new TQuery(this))
+    , Query4(new TQuery(this))
     , ColumnHeaderBand1(new TQRBand(this, TQRBandType::ColumnHeader))
     , DetailBand1(new TQRBand(this, TQRBandType::Detail)) {
     setObjectName(u"frmKnjigaZadRaz"_s);
     Query1->setObjectName(u"Query1"_s);
     Query2->setObjectName(u"Query2"_s);
     Query3->setObjectName(u"Query3"_s);
+    Query4->setObjectName(u"Query4"_s);
     ColumnHeaderBand1->setObjectName(u"ColumnHeaderBand1"_s);
     DetailBand1->setObjectName(u"DetailBand1"_s);
-    SetDataSet(Query1);
+    // One row for every district with letters of the day, whatever their status, so that the two
+    // halves line up row for row; each count comes from its own district's row of its query.
+    SetDataSet(Query4);
     Font = PointFont(u"Arial"_s, 10, false);
 
     const QFont title = PointFont(u"Arial Black"_s, 12, true);
@@ -80,23 +84,22 @@ TfrmKnjigaZadRaz::TfrmKnjigaZadRaz(QObject *parent)
 
     const QFont bold = PointFont(u"Arial Black"_s, 10, true);
     QObject *detail = DetailBand1;
-    QRDBText4 = DrivingText(detail, u"QRDBText4"_s, Query1, u"reon"_s, 0.00, 10.85, bold);
+    QRDBText4 = DrivingText(detail, u"QRDBText4"_s, Query4, u"reon"_s, 0.00, 10.85, bold);
     QRDBText1 =
-        DrivingText(detail, u"QRDBText1"_s, Query1, u"COUNT OF vrsta"_s, 12.70, 18.52, bold);
+        DistrictCount(detail, u"QRDBText1"_s, Query4, Query1, u"COUNT OF vrsta"_s, 12.70, bold);
     QRDBText2 =
-        DistrictCount(detail, u"QRDBText2"_s, Query1, Query2, u"COUNT OF ars"_s, 33.87, bold);
+        DistrictCount(detail, u"QRDBText2"_s, Query4, Query2, u"COUNT OF ars"_s, 33.87, bold);
     QRDBText3 =
-        DistrictCount(detail, u"QRDBText3"_s, Query1, Query3, u"COUNT OF ar"_s, 55.03, bold);
+        DistrictCount(detail, u"QRDBText3"_s, Query4, Query3, u"COUNT OF ar"_s, 55.03, bold);
     QRShape1 = new TQRShape(detail);
     QRShape1->setObjectName(u"QRShape1"_s);
     QRShape1->SetBounds(76.20, 6.35, 38.36, 0.26);
     QRDBText5 =
-        DrivingText(detail, u"QRDBText5"_s, Query1, u"COUNT OF vrsta"_s, 122.77, 18.52, bold);
+        DistrictCount(detail, u"QRDBText5"_s, Query4, Query1, u"COUNT OF vrsta"_s, 122.77, bold);
     QRDBText6 =
-        DistrictCount(detail, u"QRDBText6"_s, Query1, Query2, u"COUNT OF ars"_s, 141.82, bold);
+        DistrictCount(detail, u"QRDBText6"_s, Query4, Query2, u"COUNT OF ars"_s, 141.82, bold);
     QRDBText7 =
-        DistrictCount(detail, u"QRDBText7"_s, Query1, Query3, u"COUNT OF ar"_s, 162.98, bold);
-
+        DistrictCount(detail, u"QRDBText7"_s, Query4, Query3, u"COUNT OF ar"_s, 162.98, bold);
     Query1->SQL.Clear();
     Query1->SQL.Add(u"select reon,count(vrsta) from dolvek"_s);
     Query1->SQL.Add(u"group by reon"_s);

@@ -17,9 +17,10 @@ public:
     // Opens Query2 and Query3 on the whole register; raises when they cannot open.
     explicit TfrmKnjigaZadRaz(QObject *parent = nullptr);
 
-    TQuery *Query1; // drives: one row per district with "reon" and "COUNT OF vrsta"
+    TQuery *Query1; // "reon" and "COUNT OF vrsta" per district
     TQuery *Query2; // "reon" and "COUNT OF ars"
     TQuery *Query3; // "reon" and "COUNT OF ar"
+    TQuery *Query4; // drives: "reon" of every district with letters of the day
     TQRBand *ColumnHeaderBand1;
     TQRBand *DetailBand1;
 

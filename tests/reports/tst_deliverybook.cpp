@@ -1,7 +1,7 @@
 // The delivery book on a register of the test's own: both print modes as the preview shows them,
 // page by page, and as they land on paper.
 #include "PdfWords.h"
-#include "ReportRun.h"
+#include "support/ReportRun.h"
 
 #include "support/TempRegister.h"
 

@@ -1,8 +1,12 @@
-// The summary book on a register of the test's own, configured as the main window's two commands
-// configure it: one row per district, each with its own district's counts, in both halves.
-#include "ReportRun.h"
+// The summary book through the main window's two commands: one row for every district with
+// letters of the day, each with its own district's counts, in both halves alike.
+#include "support/ReportRun.h"
+#include "support/MessageBoxes.h"
+#include "support/RunningProgram.h"
 
-#include "support/TempRegister.h"
+#include "app/Unit1.h"
+
+#include "ui/MainMenu.h"
 
 #include "reports/QRElements.h"
 #include "reports/Unit9.h"
@@ -46,37 +50,6 @@ void AddLetters(const TempRegister &reg, const District &d) {
         add(u"R"_s, QVariant(), QVariant());
 }
 
-// The steps of the main window's command for one half.
-void ConfigureHalf(TfrmKnjigaZadRaz &book, bool discharge) {
-    const QString status = discharge ? u"and status <> "_s : u"and status = "_s;
-    const QList<QPair<TQuery *, QString>> queries{
-        {book.Query1, u"select REON,count(vrsta) from dolvek"_s},
-        {book.Query2, u"select REON,count(ARS) from dolvek"_s},
-        {book.Query3, u"select REON,count(AR) from dolvek"_s}};
-    for (const auto &[query, select] : queries) {
-        query->Close();
-        query->SQL.Clear();
-        query->SQL.Add(select);
-        query->SQL.Add(u"where DATUM = "_s + QuotedStr(TodayDayText()));
-        query->SQL.Add(status + u"\"Zaduzena\""_s);
-        query->SQL.Add(u"GROUP BY REON"_s);
-        query->Open();
-    }
-    book.QRLabel1->Caption = discharge ? QString() : u"Knjiga zaduzenja i razduzenja dostavljaca"_s;
-    book.QRLabel2->Caption = discharge ? QString() : u"Svega"_s;
-    book.QRLabel3->Caption = discharge ? QString() : u"ARS"_s;
-    book.QRLabel4->Caption = discharge ? QString() : u"AR"_s;
-    book.QRLabel5->Caption = discharge ? QString() : u"Reon"_s;
-    book.QRLabel6->Caption = discharge ? u"Svega"_s : QString();
-    book.QRLabel7->Caption = discharge ? u"ARS"_s : QString();
-    book.QRLabel8->Caption = discharge ? u"AR"_s : QString();
-    for (TQRDBText *text : {book.QRDBText1, book.QRDBText2, book.QRDBText3, book.QRDBText4})
-        text->Enabled = !discharge;
-    for (TQRDBText *text : {book.QRDBText5, book.QRDBText6, book.QRDBText7})
-        text->Enabled = discharge;
-    book.QRShape1->Enabled = !discharge;
-}
-
 QStringList Texts(const TPage &page, const QString &name) {
     QStringList texts;
     for (const TPrimitive *item : page.FindAll(name))
@@ -98,30 +71,31 @@ private slots:
     void elements();
     void eachRowHasItsOwnDistrictsCounts();
     void twentyThirdDistrictStartsPage2();
-    void noLettersOfTheClass();
+    void everyLetterDischargedGivesTheSameTotals();
+    void noLettersOfTheDay();
+    void openFailureShowsNothing();
 
 private:
+    // Runs one of the two commands from the menu and returns the pages its preview showed.
     TDocument Half(bool discharge) {
-        return RunToPreview(*book,
-                            [&] {
-                                ConfigureHalf(*book, discharge);
-                                book->Preview();
-                            })
-            .document;
+        TMenuItem *command =
+            discharge ? frmNavigator->Knjigarazduzenja1 : frmNavigator->Knjigazaduzenja1;
+        return RunToPreview(*book, [&] { command->trigger(); }).document;
     }
 
-    std::unique_ptr<TempRegister> reg;
-    std::unique_ptr<TfrmKnjigaZadRaz> book;
+    std::unique_ptr<RunningProgram> program;
+    TempRegister *reg = nullptr;
+    TfrmKnjigaZadRaz *book = nullptr;
 };
 
 void tst_SummaryBook::init() {
-    reg = std::make_unique<TempRegister>();
-    book = std::make_unique<TfrmKnjigaZadRaz>();
+    program = std::make_unique<RunningProgram>();
+    reg = &program->Register();
+    book = frmKnjigaZadRaz;
 }
 
 void tst_SummaryBook::cleanup() {
-    book.reset();
-    reg.reset();
+    program.reset();
 }
 
 void tst_SummaryBook::creation() {
@@ -216,7 +190,7 @@ void tst_SummaryBook::eachRowHasItsOwnDistrictsCounts() {
     AddLetters(*reg, {u"3"_s, 1, 2, 2});
     AddLetters(*reg, {u"1"_s, 0, 1, 1});
     AddLetters(*reg, {u"2"_s, 3, 0, 4});
-    // Discharged: district 1 has none, so the discharge half lists only 2 and 3.
+    // Discharged: district 1 has none; its row still stands in the discharge half, with zeros.
     AddLetters(*reg, {u"2"_s, 0, 2, 0, u"Urucena"_s});
     AddLetters(*reg, {u"3"_s, 1, 0, 0, u"Isporuka"_s});
 
@@ -227,12 +201,28 @@ void tst_SummaryBook::eachRowHasItsOwnDistrictsCounts() {
     QCOMPARE(Texts(page, u"QRDBText3"_s), (QStringList{u"1"_s, u"0"_s, u"2"_s}));
     QCOMPARE(page.FindAll(u"QRShape1"_s).size(), 3);
 
-    page = Half(true).pages[0];
-    QCOMPARE(Texts(page, u"QRDBText4"_s), QStringList{});
-    QCOMPARE(Texts(page, u"QRDBText5"_s), (QStringList{u"2"_s, u"1"_s}));
-    QCOMPARE(Texts(page, u"QRDBText6"_s), (QStringList{u"0"_s, u"1"_s}));
-    QCOMPARE(Texts(page, u"QRDBText7"_s), (QStringList{u"2"_s, u"0"_s}));
-    QCOMPARE(page.FindAll(u"QRShape1"_s).size(), 0);
+    const TPage discharged = Half(true).pages[0];
+    QCOMPARE(Texts(discharged, u"QRDBText4"_s), QStringList{});
+    QCOMPARE(Texts(discharged, u"QRDBText5"_s), (QStringList{u"0"_s, u"2"_s, u"1"_s}));
+    QCOMPARE(Texts(discharged, u"QRDBText6"_s), (QStringList{u"0"_s, u"0"_s, u"1"_s}));
+    QCOMPARE(Texts(discharged, u"QRDBText7"_s), (QStringList{u"0"_s, u"2"_s, u"0"_s}));
+    QCOMPARE(discharged.FindAll(u"QRShape1"_s).size(), 0);
+
+    // Both halves line up row for row.
+    const auto charged = page.FindAll(u"QRDBText1"_s);
+    const auto right = discharged.FindAll(u"QRDBText5"_s);
+    QCOMPARE(charged.size(), right.size());
+    for (int i = 0; i < charged.size(); ++i)
+        QCOMPARE(charged[i]->rect.top(), right[i]->rect.top());
+}
+
+void tst_SummaryBook::everyLetterDischargedGivesTheSameTotals() {
+    AddLetters(*reg, {u"4"_s, 2, 1, 1, u"Urucena"_s});
+    AddLetters(*reg, {u"9"_s, 0, 3, 0, u"Odseljen vr1.1.26."_s});
+    const TPage charged = Half(false).pages[0];
+    const TPage discharged = Half(true).pages[0];
+    QCOMPARE(Texts(charged, u"QRDBText1"_s), (QStringList{u"0"_s, u"0"_s}));
+    QCOMPARE(Texts(discharged, u"QRDBText5"_s), (QStringList{u"4"_s, u"3"_s}));
 }
 
 void tst_SummaryBook::twentyThirdDistrictStartsPage2() {
@@ -248,12 +238,30 @@ void tst_SummaryBook::twentyThirdDistrictStartsPage2() {
     QCOMPARE(Texts(document.pages[1], u"QRDBText4"_s), QStringList{u"23"_s});
 }
 
-void tst_SummaryBook::noLettersOfTheClass() {
-    AddLetters(*reg, {u"1"_s, 1, 1, 1});
-    const TDocument document = Half(true);
+void tst_SummaryBook::noLettersOfTheDay() {
+    // Yesterday's letters do not count today.
+    reg->AddRow({{u"RedBr"_s, u"1"_s}, {u"Reon"_s, u"1"_s}, {u"Vrsta"_s, u"R"_s},
+                 {u"Datum"_s, QDate::currentDate().addDays(-1).toString(Qt::ISODate)}});
+    TDocument document = Half(true);
     QCOMPARE(document.PageCount(), 1);
     QCOMPARE(document.pages[0].items.size(), 1);
     QCOMPARE(document.pages[0].items[0].name, u"QRSysData1"_s);
+    document = Half(false);
+    QCOMPARE(document.PageCount(), 1);
+    QCOMPARE(document.pages[0].items.size(), 2);
+}
+
+void tst_SummaryBook::openFailureShowsNothing() {
+    AddLetters(*reg, {u"1"_s, 1, 1, 1});
+    Half(false);
+    reg->Exec(u"drop table dolvek"_s);
+    PreviewRun run;
+    const auto boxes =
+        AnswerBoxes([&] { run = RunToPreview(*book, [] { frmNavigator->Knjigarazduzenja1->trigger(); }); });
+    QVERIFY(!run.shown);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(book->QRLabel1->Caption, u"Knjiga zaduzenja i razduzenja dostavljaca"_s);
+    QVERIFY(book->QRDBText1->Enabled);
 }
 
 QTEST_MAIN(tst_SummaryBook)
