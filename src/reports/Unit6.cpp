@@ -1,6 +1,7 @@
 #include "reports/Unit6.h"
 
 #include "reports/QRElements.h"
+#include "reports/QRFactory.h"
 
 #include "data/Query.h"
 #include "data/QuotedStr.h"
@@ -10,40 +11,12 @@ using namespace Qt::StringLiterals;
 
 TfrmStampaDostava *frmStampaDostava = nullptr;
 
-namespace {
-
-template <typename Element>
-Element *Make(QObject *parent, const QString &name, qreal left, qreal top, qreal width,
-              qreal height, const QFont &font) {
-    auto *element = new Element(parent);
-    element->setObjectName(name);
-    element->SetBounds(left, top, width, height);
-    element->SetFont(font);
-    return element;
-}
-
-TQRLabel *Label(QObject *parent, const QString &name, const QString &caption, qreal left, qreal top,
-                qreal width, qreal height, const QFont &font) {
-    auto *label = Make<TQRLabel>(parent, name, left, top, width, height, font);
-    label->Caption = caption;
-    return label;
-}
-
-TQRDBText *DBText(QObject *parent, const QString &name, TQuery *query, const QString &field,
-                  qreal left, qreal top, qreal width, qreal height, const QFont &font) {
-    auto *text = Make<TQRDBText>(parent, name, left, top, width, height, font);
-    text->SetDataSet(query);
-    text->DataField = field;
-    return text;
-}
-
-} // namespace
-
 TfrmStampaDostava::TfrmStampaDostava(QObject *parent)
     : TQuickRep(parent)
     , Query1(new TQuery(this))
     , ColumnHeaderBand1(new TQRBand(this, TQRBandType::ColumnHeader))
-    , DetailBand1(new TQRBand(this, TQRBandType::Detail)) {
+    , DetailBand1(new TQRBand(this, TQRBandType::Detail))
+{
     setObjectName(u"frmStampaDostava"_s);
     Query1->setObjectName(u"Query1"_s);
     ColumnHeaderBand1->setObjectName(u"ColumnHeaderBand1"_s);
@@ -52,33 +25,37 @@ TfrmStampaDostava::TfrmStampaDostava(QObject *parent)
     Font = PointFont(u"Arial"_s, 10, false);
 
     const QFont title = PointFont(u"Arial Black"_s, 12, true);
-    QRSysData1 = Make<TQRSysData>(this, u"QRSysData1"_s, 12.70, 23.28, 29.90, 12.96, title);
-    QRLabel1 =
-        Label(this, u"QRLabel1"_s, u"Dostavna knjiga reona :"_s, 52.92, 23.28, 70.11, 12.96, title);
-    QRLabel9 = Label(this, u"QRLabel9"_s, u"QRLabel9"_s, 133.35, 23.28, 21.43, 12.96, title);
+    QRSysData1 = MakeElement<TQRSysData>(this, u"QRSysData1"_s, 12.70, 23.28, 29.90, 12.96, title);
+    QRLabel1 = MakeLabel(this, u"QRLabel1"_s, u"Dostavna knjiga reona :"_s, 52.92, 23.28, 70.11,
+                         12.96, title);
+    QRLabel9 = MakeLabel(this, u"QRLabel9"_s, u"QRLabel9"_s, 133.35, 23.28, 21.43, 12.96, title);
 
     const QFont bold = PointFont(u"Arial Black"_s, 10, true);
     QObject *header = ColumnHeaderBand1;
-    QRLabel2 = Label(header, u"QRLabel2"_s, u"R.br"_s, 2.12, 2.12, 12.96, 6.61, bold);
-    QRLabel3 = Label(header, u"QRLabel3"_s, u"Vrsta"_s, 14.82, 2.12, 10.85, 6.61, bold);
-    QRLabel5 = Label(header, u"QRLabel5"_s, u"Broj posiljke"_s, 25.40, 2.12, 29.90, 6.61, bold);
-    QRLabel8 = Label(header, u"QRLabel8"_s, u"Primalac"_s, 57.15, 2.12, 29.90, 6.61, bold);
-    QRLabel4 = Label(header, u"QRLabel4"_s, u"Pr.posta"_s, 88.90, 2.12, 19.31, 6.61, bold);
-    QRLabel6 = Label(header, u"QRLabel6"_s, u"Datum"_s, 110.07, 2.12, 29.90, 6.61, bold);
-    QRLabel7 = Label(header, u"QRLabel7"_s, u"Potpis"_s, 141.82, 2.12, 38.36, 6.61, bold);
+    QRLabel2 = MakeLabel(header, u"QRLabel2"_s, u"R.br"_s, 2.12, 2.12, 12.96, 6.61, bold);
+    QRLabel3 = MakeLabel(header, u"QRLabel3"_s, u"Vrsta"_s, 14.82, 2.12, 10.85, 6.61, bold);
+    QRLabel5 = MakeLabel(header, u"QRLabel5"_s, u"Broj posiljke"_s, 25.40, 2.12, 29.90, 6.61, bold);
+    QRLabel8 = MakeLabel(header, u"QRLabel8"_s, u"Primalac"_s, 57.15, 2.12, 29.90, 6.61, bold);
+    QRLabel4 = MakeLabel(header, u"QRLabel4"_s, u"Pr.posta"_s, 88.90, 2.12, 19.31, 6.61, bold);
+    QRLabel6 = MakeLabel(header, u"QRLabel6"_s, u"Datum"_s, 110.07, 2.12, 29.90, 6.61, bold);
+    QRLabel7 = MakeLabel(header, u"QRLabel7"_s, u"Potpis"_s, 141.82, 2.12, 38.36, 6.61, bold);
 
     QObject *detail = DetailBand1;
-    QRDBText1 = DBText(detail, u"QRDBText1"_s, Query1, u"RedBr"_s, 2.12, 2.12, 10.85, 5.03, bold);
-    QRDBText2 = DBText(detail, u"QRDBText2"_s, Query1, u"Vrsta"_s, 12.70, 2.12, 12.96, 5.03, bold);
-    QRDBText3 = DBText(detail, u"QRDBText3"_s, Query1, u"Broj"_s, 25.40, 2.12, 29.90, 5.03, bold);
+    QRDBText1 =
+        MakeDBText(detail, u"QRDBText1"_s, Query1, u"RedBr"_s, 2.12, 2.12, 10.85, 5.03, bold);
+    QRDBText2 =
+        MakeDBText(detail, u"QRDBText2"_s, Query1, u"Vrsta"_s, 12.70, 2.12, 12.96, 5.03, bold);
+    QRDBText3 =
+        MakeDBText(detail, u"QRDBText3"_s, Query1, u"Broj"_s, 25.40, 2.12, 29.90, 5.03, bold);
     QRDBText4 =
-        DBText(detail, u"QRDBText4"_s, Query1, u"Primalac"_s, 57.15, 2.12, 29.90, 5.03, bold);
-    QRDBText5 = DBText(detail, u"QRDBText5"_s, Query1, u"Pbroj"_s, 88.90, 2.12, 19.31, 5.03, bold);
+        MakeDBText(detail, u"QRDBText4"_s, Query1, u"Primalac"_s, 57.15, 2.12, 29.90, 5.03, bold);
+    QRDBText5 =
+        MakeDBText(detail, u"QRDBText5"_s, Query1, u"Pbroj"_s, 88.90, 2.12, 19.31, 5.03, bold);
     QRShape1 = new TQRShape(detail);
     QRShape1->setObjectName(u"QRShape1"_s);
     QRShape1->SetBounds(110.07, 6.35, 27.78, 0.26);
     QRDBText6 =
-        DBText(detail, u"QRDBText6"_s, Query1, u"Potpis"_s, 141.82, 2.12, 38.36, 5.03, bold);
+        MakeDBText(detail, u"QRDBText6"_s, Query1, u"Potpis"_s, 141.82, 2.12, 38.36, 5.03, bold);
     // In the report's own font.
     QRDBText7 = new TQRDBText(detail);
     QRDBText7->setObjectName(u"QRDBText7"_s);
@@ -92,7 +69,8 @@ TfrmStampaDostava::TfrmStampaDostava(QObject *parent)
     Query1->Open();
 }
 
-void TfrmStampaDostava::ChargePrint(const QString &district, const QString &day) {
+void TfrmStampaDostava::ChargePrint(const QString &district, const QString &day)
+{
     Query1->Close();
     Query1->SQL.Clear();
     Query1->SQL.Add(u"select * from dolvek"_s);
@@ -126,7 +104,8 @@ void TfrmStampaDostava::ChargePrint(const QString &district, const QString &day)
     Preview();
 }
 
-void TfrmStampaDostava::DischargeOverprint(const QString &district, const QString &day) {
+void TfrmStampaDostava::DischargeOverprint(const QString &district, const QString &day)
+{
     Query1->Close();
     Query1->SQL.Clear();
     Query1->SQL.Add(u"select * from dolvek"_s);

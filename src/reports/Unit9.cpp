@@ -1,6 +1,7 @@
 #include "reports/Unit9.h"
 
 #include "reports/QRElements.h"
+#include "reports/QRFactory.h"
 
 #include "data/Query.h"
 #include "ui/Fonts.h"
@@ -11,38 +12,13 @@ TfrmKnjigaZadRaz *frmKnjigaZadRaz = nullptr;
 
 namespace {
 
-template <typename Element>
-Element *Make(QObject *parent, const QString &name, qreal left, qreal top, qreal width,
-              qreal height, const QFont &font) {
-    auto *element = new Element(parent);
-    element->setObjectName(name);
-    element->SetBounds(left, top, width, height);
-    element->SetFont(font);
-    return element;
-}
-
-TQRLabel *Label(QObject *parent, const QString &name, const QString &caption, qreal left, qreal top,
-                qreal width, qreal height, const QFont &font) {
-    auto *label = Make<TQRLabel>(parent, name, left, top, width, height, font);
-    label->Caption = caption;
-    return label;
-}
-
 // A count of the row's own district: the rows of Query2 and Query3 are matched to the driving
 // row by district, not by position, so a district missing from one of them cannot shift the rest.
 TQRDBText *DistrictCount(QObject *parent, const QString &name, TQuery *driving, TQuery *counts,
-                         const QString &field, qreal left, const QFont &font) {
-    auto *text = Make<TQRDBText>(parent, name, left, 0.00, 18.52, 8.73, font);
-    text->SetDataSet(driving);
+                         const QString &field, qreal left, const QFont &font)
+{
+    auto *text = MakeDBText(parent, name, driving, QString(), left, 0.00, 18.52, 8.73, font);
     text->SetLookup(counts, u"reon"_s, field);
-    return text;
-}
-
-TQRDBText *DrivingText(QObject *parent, const QString &name, TQuery *driving, const QString &field,
-                       qreal left, qreal width, const QFont &font) {
-    auto *text = Make<TQRDBText>(parent, name, left, 0.00, width, 8.73, font);
-    text->SetDataSet(driving);
-    text->DataField = field;
     return text;
 }
 
@@ -55,7 +31,8 @@ TfrmKnjigaZadRaz::TfrmKnjigaZadRaz(QObject *parent)
     , Query3(new TQuery(this))
     , Query4(new TQuery(this))
     , ColumnHeaderBand1(new TQRBand(this, TQRBandType::ColumnHeader))
-    , DetailBand1(new TQRBand(this, TQRBandType::Detail)) {
+    , DetailBand1(new TQRBand(this, TQRBandType::Detail))
+{
     setObjectName(u"frmKnjigaZadRaz"_s);
     Query1->setObjectName(u"Query1"_s);
     Query2->setObjectName(u"Query2"_s);
@@ -69,22 +46,23 @@ TfrmKnjigaZadRaz::TfrmKnjigaZadRaz(QObject *parent)
     Font = PointFont(u"Arial"_s, 10, false);
 
     const QFont title = PointFont(u"Arial Black"_s, 12, true);
-    QRLabel1 = Label(this, u"QRLabel1"_s, u"Knjiga zaduzenja i razduzenja dostavljaca"_s, 50.80,
-                     25.40, 101.86, 10.85, title);
-    QRSysData1 = Make<TQRSysData>(this, u"QRSysData1"_s, 97.37, 38.10, 23.55, 10.85, title);
+    QRLabel1 = MakeLabel(this, u"QRLabel1"_s, u"Knjiga zaduzenja i razduzenja dostavljaca"_s, 50.80,
+                         25.40, 101.86, 10.85, title);
+    QRSysData1 = MakeElement<TQRSysData>(this, u"QRSysData1"_s, 97.37, 38.10, 23.55, 10.85, title);
 
     QObject *header = ColumnHeaderBand1;
-    QRLabel5 = Label(header, u"QRLabel5"_s, u"Reon"_s, 0.00, 2.12, 12.96, 6.35, title);
-    QRLabel2 = Label(header, u"QRLabel2"_s, u"Svega"_s, 14.82, 2.12, 17.20, 6.35, title);
-    QRLabel3 = Label(header, u"QRLabel3"_s, u"ARS"_s, 33.87, 2.12, 19.31, 6.35, title);
-    QRLabel4 = Label(header, u"QRLabel4"_s, u"AR"_s, 55.03, 2.12, 19.31, 6.35, title);
-    QRLabel6 = Label(header, u"QRLabel6"_s, u"Svega"_s, 122.77, 2.12, 17.20, 6.35, title);
-    QRLabel7 = Label(header, u"QRLabel7"_s, u"ARS"_s, 141.82, 2.12, 19.31, 6.35, title);
-    QRLabel8 = Label(header, u"QRLabel8"_s, u"AR"_s, 162.98, 2.12, 19.31, 6.35, title);
+    QRLabel5 = MakeLabel(header, u"QRLabel5"_s, u"Reon"_s, 0.00, 2.12, 12.96, 6.35, title);
+    QRLabel2 = MakeLabel(header, u"QRLabel2"_s, u"Svega"_s, 14.82, 2.12, 17.20, 6.35, title);
+    QRLabel3 = MakeLabel(header, u"QRLabel3"_s, u"ARS"_s, 33.87, 2.12, 19.31, 6.35, title);
+    QRLabel4 = MakeLabel(header, u"QRLabel4"_s, u"AR"_s, 55.03, 2.12, 19.31, 6.35, title);
+    QRLabel6 = MakeLabel(header, u"QRLabel6"_s, u"Svega"_s, 122.77, 2.12, 17.20, 6.35, title);
+    QRLabel7 = MakeLabel(header, u"QRLabel7"_s, u"ARS"_s, 141.82, 2.12, 19.31, 6.35, title);
+    QRLabel8 = MakeLabel(header, u"QRLabel8"_s, u"AR"_s, 162.98, 2.12, 19.31, 6.35, title);
 
     const QFont bold = PointFont(u"Arial Black"_s, 10, true);
     QObject *detail = DetailBand1;
-    QRDBText4 = DrivingText(detail, u"QRDBText4"_s, Query4, u"reon"_s, 0.00, 10.85, bold);
+    QRDBText4 =
+        MakeDBText(detail, u"QRDBText4"_s, Query4, u"reon"_s, 0.00, 0.00, 10.85, 8.73, bold);
     QRDBText1 =
         DistrictCount(detail, u"QRDBText1"_s, Query4, Query1, u"COUNT OF vrsta"_s, 12.70, bold);
     QRDBText2 =
