@@ -270,6 +270,24 @@ private slots:
                          }));
     }
 
+    // A district longer than a stored district can be is not typed past its 30 digits, so its
+    // letters still count on from each other.
+    void longDistrictCountsOn()
+    {
+        const QString digits = u"12345678901234567890123456789012345"_s;
+        frmNavigator->Unos1->trigger();
+        Keys(digits + u'+');
+        QCOMPARE(frmIzborUnosa->Edit2->Text(), digits.left(30));
+        QCOMPARE(Application->ActiveWindow(), frmUnos);
+        Tick(frmUnos->CheckBox3);
+        QCOMPARE(KeysWithBoxes(u"1+2+A\r"_s), QStringList());
+        QCOMPARE(KeysWithBoxes(u"3+4+B\r"_s), QStringList());
+        const QList<QStringList> stored = Letters();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0], Letter(u"R"_s, digits.left(30), u"1"_s, u"1"_s, u"2"_s, u"A"_s));
+        QCOMPARE(stored[1], Letter(u"R"_s, digits.left(30), u"2"_s, u"3"_s, u"4"_s, u"B"_s));
+    }
+
     // A letter is stored on the day its number was counted for: the day the dialog shows, also
     // when midnight has passed since it was opened.
     void letterCarriesTheDayCounted()
