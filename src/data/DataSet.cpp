@@ -8,18 +8,22 @@
 using namespace Qt::StringLiterals;
 
 TDataSet::TDataSet(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
 TDataSet::~TDataSet() = default;
 
-void TDataSet::SetState(TDataSetState state) {
+void TDataSet::SetState(TDataSetState state)
+{
     if (m_state == state)
         return;
     m_state = state;
     emit stateChanged();
 }
 
-void TDataSet::Open() {
+void TDataSet::Open()
+{
     if (Active())
         return;
     try {
@@ -34,13 +38,14 @@ void TDataSet::Open() {
     m_buffer.clear();
     m_modified = false;
     m_bof = true;
-    m_eof = RecNo() == 0;
+    m_eofUnknown = true;
     SetState(TDataSetState::Browse);
     emit rowsReset();
     emit currentChanged();
 }
 
-void TDataSet::Close() {
+void TDataSet::Close()
+{
     if (!Active())
         return;
     DoClose();
@@ -48,6 +53,7 @@ void TDataSet::Close() {
     m_assigned.clear();
     m_modified = false;
     m_eof = m_bof = true;
+    m_eofUnknown = false;
     if (!m_persistentFields)
         m_fields.clear();
     for (const auto &field : m_fields)
@@ -57,7 +63,8 @@ void TDataSet::Close() {
     emit currentChanged();
 }
 
-TField *TDataSet::AddField(const QString &fieldName, TFieldType type, int size) {
+TField *TDataSet::AddField(const QString &fieldName, TFieldType type, int size)
+{
     if (Active())
         throw EDatabaseError(u"Cannot add the field '%1' to an open dataset"_s.arg(fieldName));
     if (FindField(fieldName))
@@ -67,13 +74,15 @@ TField *TDataSet::AddField(const QString &fieldName, TFieldType type, int size) 
     return m_fields.back().get();
 }
 
-TField *TDataSet::FieldByName(const QString &fieldName) const {
+TField *TDataSet::FieldByName(const QString &fieldName) const
+{
     if (TField *field = FindField(fieldName))
         return field;
     throw EDatabaseError(u"Field '%1' not found"_s.arg(fieldName));
 }
 
-TField *TDataSet::FindField(const QString &fieldName) const {
+TField *TDataSet::FindField(const QString &fieldName) const
+{
     for (const auto &field : m_fields) {
         if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
             return field.get();
@@ -81,7 +90,8 @@ TField *TDataSet::FindField(const QString &fieldName) const {
     return nullptr;
 }
 
-void TDataSet::BindFields(const QStringList &columnNames, const QVector<TFieldType> &types) {
+void TDataSet::BindFields(const QStringList &columnNames, const QVector<TFieldType> &types)
+{
     const auto columnOf = [&](const QString &name) {
         for (int i = 0; i < columnNames.size(); ++i) {
             if (columnNames[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -106,12 +116,14 @@ void TDataSet::BindFields(const QStringList &columnNames, const QVector<TFieldTy
     }
 }
 
-void TDataSet::CheckActive() const {
+void TDataSet::CheckActive() const
+{
     if (!Active())
         throw EDatabaseError(u"Cannot perform this operation on a closed dataset"_s);
 }
 
-void TDataSet::CheckBrowseMode() {
+void TDataSet::CheckBrowseMode()
+{
     CheckActive();
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
@@ -122,7 +134,17 @@ void TDataSet::CheckBrowseMode() {
         Cancel();
 }
 
-void TDataSet::MoveTo(int recNo) {
+bool TDataSet::Eof() const
+{
+    if (m_eofUnknown) {
+        m_eof = RecNo() == 0;
+        m_eofUnknown = false;
+    }
+    return m_eof;
+}
+
+void TDataSet::MoveTo(int recNo)
+{
     CheckBrowseMode();
     const int count = RecordCount();
     if (count == 0)
@@ -131,25 +153,31 @@ void TDataSet::MoveTo(int recNo) {
     if (recNo != RecNo())
         InternalMove(recNo);
     m_bof = m_eof = false;
+    m_eofUnknown = false;
     emit currentChanged();
 }
 
-void TDataSet::First() {
+void TDataSet::First()
+{
     MoveTo(1);
     m_bof = true;
     m_eof = RecNo() == 0;
+    m_eofUnknown = false;
 }
 
-void TDataSet::Next() {
+void TDataSet::Next()
+{
     CheckBrowseMode();
     if (HasRowAfterCurrent()) {
         MoveTo(RecNo() + 1);
     } else {
         m_eof = true;
+        m_eofUnknown = false;
     }
 }
 
-void TDataSet::Prior() {
+void TDataSet::Prior()
+{
     CheckBrowseMode();
     if (RecNo() > 1) {
         MoveTo(RecNo() - 1);
@@ -158,12 +186,15 @@ void TDataSet::Prior() {
     }
 }
 
-void TDataSet::Last() {
+void TDataSet::Last()
+{
     MoveTo(RecordCount());
     m_eof = true;
+    m_eofUnknown = false;
 }
 
-void TDataSet::Edit() {
+void TDataSet::Edit()
+{
     CheckActive();
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
         return;
@@ -175,7 +206,8 @@ void TDataSet::Edit() {
     SetState(TDataSetState::Edit);
 }
 
-void TDataSet::Insert() {
+void TDataSet::Insert()
+{
     CheckActive();
     UpdateRecord();
     CheckBrowseMode();
@@ -186,7 +218,8 @@ void TDataSet::Insert() {
     emit recordChanged();
 }
 
-void TDataSet::Post() {
+void TDataSet::Post()
+{
     CheckActive();
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         throw EDatabaseError(u"Dataset not in edit or insert mode"_s);
@@ -199,7 +232,8 @@ void TDataSet::Post() {
     emit recordChanged();
 }
 
-void TDataSet::Cancel() {
+void TDataSet::Cancel()
+{
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
     m_buffer.clear();
@@ -209,23 +243,27 @@ void TDataSet::Cancel() {
     emit recordChanged();
 }
 
-void TDataSet::Delete() {
+void TDataSet::Delete()
+{
     throw EDatabaseError(u"Cannot delete from this dataset"_s);
 }
 
-void TDataSet::UpdateRecord() {
+void TDataSet::UpdateRecord()
+{
     m_updateRecordError = nullptr;
     emit updateRecordRequested();
     if (std::exception_ptr error = std::exchange(m_updateRecordError, nullptr))
         std::rethrow_exception(error);
 }
 
-void TDataSet::ReportUpdateRecordError(std::exception_ptr error) {
+void TDataSet::ReportUpdateRecordError(std::exception_ptr error)
+{
     if (!m_updateRecordError)
         m_updateRecordError = error;
 }
 
-QVariant TDataSet::CurrentValue(int index) const {
+QVariant TDataSet::CurrentValue(int index) const
+{
     if (index < 0 || m_state == TDataSetState::Inactive)
         return QVariant();
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
@@ -234,7 +272,8 @@ QVariant TDataSet::CurrentValue(int index) const {
     return recNo > 0 ? ValueAt(recNo, index) : QVariant();
 }
 
-void TDataSet::SetFieldValue(TField *field, const QVariant &value) {
+void TDataSet::SetFieldValue(TField *field, const QVariant &value)
+{
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         throw EDatabaseError(u"Dataset not in edit or insert mode"_s);
     const int index = field->Index();

@@ -96,12 +96,6 @@ protected:
     // Number of columns of a row.
     virtual int RecordSize() const = 0;
     virtual bool HasRowAfterCurrent() const { return RecNo() < RecordCount(); }
-    // The number of rows, or any number of at least recNo when there are that many: a dataset
-    // that fetches on demand need not count further.
-    virtual int CountUpTo(int recNo) const {
-        Q_UNUSED(recNo);
-        return RecordCount();
-    }
 
     // Moves to row recNo (clamped), after posting or dropping a pending change.
     void MoveTo(int recNo);

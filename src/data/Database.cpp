@@ -19,7 +19,8 @@ namespace {
 constexpr int BusyTimeoutMs = 2000;
 
 // Refuses, before SQLite sees it, a file that is a Paradox table or no SQLite database at all.
-void CheckFileKind(const QString &path, const QString &name) {
+void CheckFileKind(const QString &path, const QString &name)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EDatabaseError(u"The register %1 cannot be read: %2"_s.arg(name, file.errorString()));
@@ -34,7 +35,8 @@ void CheckFileKind(const QString &path, const QString &name) {
 
 // A file without any write permission is treated as read-only even for a user (root) whom the
 // system would let write it anyway.
-bool MarkedReadOnly(const QString &path) {
+bool MarkedReadOnly(const QString &path)
+{
     // The mode bits only: the "User" flags ask the system, which lets root write anything.
     const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !(QFile::permissions(path) & write);
@@ -42,12 +44,17 @@ bool MarkedReadOnly(const QString &path) {
 
 } // namespace
 
-TDatabase &TDatabase::Default() {
+TDatabase &TDatabase::Default()
+{
     static TDatabase database;
     return database;
 }
 
-sqlite3 *TDatabase::Handle() {
+sqlite3 *TDatabase::Handle()
+{
+    if (m_db && !m_readOnlyPath.isEmpty() && !MarkedReadOnly(m_readOnlyPath) &&
+        sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr))
+        Close();
     if (m_db)
         return m_db;
 
@@ -58,8 +65,8 @@ sqlite3 *TDatabase::Handle() {
             name, QDir::toNativeSeparators(info.absolutePath())));
     CheckFileKind(info.absoluteFilePath(), name);
 
-    const int flags =
-        MarkedReadOnly(info.absoluteFilePath()) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const bool readOnly = MarkedReadOnly(info.absoluteFilePath());
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &db,
                                    flags, nullptr);
@@ -80,12 +87,15 @@ sqlite3 *TDatabase::Handle() {
         throw;
     }
     m_db = db;
+    m_readOnlyPath = readOnly ? info.absoluteFilePath() : QString();
     return m_db;
 }
 
-void TDatabase::Close() {
+void TDatabase::Close()
+{
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_readOnlyPath.clear();
 }

@@ -12,7 +12,9 @@ class TDatabase {
 public:
     static TDatabase &Default();
 
-    // Opens the register file if it is not open yet and returns the connection.
+    // Opens the register file if it is not open yet and returns the connection. A connection
+    // opened read-only because the file had no write permission is opened anew, between
+    // statements, once the file may be written again.
     sqlite3 *Handle();
     bool IsOpen() const { return m_db != nullptr; }
     void Close();
@@ -22,4 +24,5 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    QString m_readOnlyPath; // the file, while it is open read-only for its permissions
 };

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsComparison(const SqlToken *token) {
+bool IsComparison(const SqlToken *token)
+{
     if (!token || token->kind != SqlToken::Operator)
         return false;
     static const QStringList ops = {u"="_s, u"=="_s, u"<>"_s, u"!="_s,
@@ -20,16 +21,19 @@ bool IsComparison(const SqlToken *token) {
     return ops.contains(token->text);
 }
 
-bool IsOp(const SqlToken *token, QStringView op) {
+bool IsOp(const SqlToken *token, QStringView op)
+{
     return token && token->kind == SqlToken::Operator && token->text == op;
 }
 
-bool IsWord(const SqlToken *token, QStringView word) {
+bool IsWord(const SqlToken *token, QStringView word)
+{
     return token && token->kind == SqlToken::Name &&
            token->text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-bool IsAnyWord(const SqlToken *token, std::initializer_list<QStringView> words) {
+bool IsAnyWord(const SqlToken *token, std::initializer_list<QStringView> words)
+{
     for (QStringView word : words) {
         if (IsWord(token, word))
             return true;
@@ -38,7 +42,8 @@ bool IsAnyWord(const SqlToken *token, std::initializer_list<QStringView> words) 
 }
 
 // A column name as SQLite reads it, for comparing with the date columns.
-QString NameOf(const SqlToken *token) {
+QString NameOf(const SqlToken *token)
+{
     if (!token)
         return QString();
     if (token->kind == SqlToken::Name)
@@ -48,7 +53,8 @@ QString NameOf(const SqlToken *token) {
     return QString();
 }
 
-bool IsHexBlob(const SqlToken &prefix, const SqlToken &string) {
+bool IsHexBlob(const SqlToken &prefix, const SqlToken &string)
+{
     if (prefix.text.compare(u"x"_s, Qt::CaseInsensitive) != 0)
         return false;
     for (QChar c : string.value) {
@@ -68,7 +74,8 @@ class Translator {
 public:
     Translator(const QString &sql, const QSet<QString> &dateColumns)
         : m_tokens(TokenizeSql(sql))
-        , m_dateColumns(dateColumns) {
+        , m_dateColumns(dateColumns)
+    {
         for (int i = 0; i < m_tokens.size(); ++i) {
             if (m_tokens[i].kind != SqlToken::Space && m_tokens[i].kind != SqlToken::Comment)
                 m_significant.append(i);
@@ -78,7 +85,8 @@ public:
             m_output[i] = m_tokens[i].text;
     }
 
-    TranslatedSql Run() {
+    TranslatedSql Run()
+    {
         QVector<Level> levels(1);
         for (int k = 0; k < m_significant.size(); ++k) {
             const int index = m_significant[k];
@@ -138,35 +146,45 @@ public:
     }
 
 private:
-    const SqlToken *Sig(int k) const {
+    const SqlToken *Sig(int k) const
+    {
         if (k < 0 || k >= m_significant.size())
             return nullptr;
         return &m_tokens[m_significant[k]];
     }
 
     // The last name of a possibly qualified column name starting at significant token k.
-    QString ColumnStartingAt(int k) const {
+    QString ColumnStartingAt(int k) const
+    {
         while (IsOp(Sig(k + 1), u".") && Sig(k + 2))
             k += 2;
         return NameOf(Sig(k));
     }
 
-    bool ComparedWithDate(int k) const {
+    bool ComparedWithDate(int k) const
+    {
         if (IsComparison(Sig(k - 1)) && m_dateColumns.contains(NameOf(Sig(k - 2))))
             return true;
         return IsComparison(Sig(k + 1)) && m_dateColumns.contains(ColumnStartingAt(k + 2));
     }
 
-    void Literal(int k, const QString &text) {
+    void Literal(int k, const QString &text)
+    {
         QVariant value = text;
         if (ComparedWithDate(k))
             value = ParseDayText(text).toString(Qt::ISODate);
         m_literals.append(value);
-        m_output[m_significant[k]] = u"?"_s + QString::number(m_literals.size());
+        const int index = m_significant[k];
+        m_output[index] = u"?"_s + QString::number(m_literals.size());
+        // A number written right after the text would join the parameter's number: '1'2 -> ?12.
+        if (index + 1 < m_tokens.size() && !m_tokens[index + 1].text.isEmpty() &&
+            m_tokens[index + 1].text.front().isDigit())
+            m_output[index] += u' ';
     }
 
     // An unaliased count(x) in a select list is named "COUNT OF x", x as written.
-    void NameCount(int k) {
+    void NameCount(int k)
+    {
         int depth = 0;
         int close = -1;
         for (int j = k + 1; j < m_significant.size(); ++j) {
@@ -203,6 +221,7 @@ private:
 
 } // namespace
 
-TranslatedSql TranslateLocalSql(const QString &localSql, const QSet<QString> &dateColumns) {
+TranslatedSql TranslateLocalSql(const QString &localSql, const QSet<QString> &dateColumns)
+{
     return Translator(localSql, dateColumns).Run();
 }

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <QMetaMethod>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -33,18 +35,35 @@ struct TQuery::Private {
     std::vector<int> visible; // indexes into rows of the rows shown
     int current = 0;          // 1-based in visible; 0: none
     quint64 nextSerial = 1;
+    // The result, until it is first needed and read.
+    std::unique_ptr<ResultCursor> cursor;
 
-    void Rebuild() {
+    void Rebuild()
+    {
         visible.clear();
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             if (rows[static_cast<size_t>(i)].change != Change::Deleted)
                 visible.push_back(i);
         }
     }
-    Row &CurrentRow() {
+    // Reads the result, once it is needed, and makes its first row current.
+    void Start()
+    {
+        if (!cursor)
+            return;
+        TRecord values;
+        while (cursor->Fetch(values))
+            rows.push_back(Row{values, values, Change::None, nextSerial++});
+        cursor.reset();
+        Rebuild();
+        current = visible.empty() ? 0 : 1;
+    }
+    Row &CurrentRow()
+    {
         return rows[static_cast<size_t>(visible[static_cast<size_t>(current - 1)])];
     }
-    int ColumnOf(const QString &name) const {
+    int ColumnOf(const QString &name) const
+    {
         for (int i = 0; i < columns.size(); ++i) {
             if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
                 return i;
@@ -52,7 +71,8 @@ struct TQuery::Private {
         return -1;
     }
     // Current row number of the row with this serial; 0 when it is gone.
-    int RecNoOf(quint64 serial) const {
+    int RecNoOf(quint64 serial) const
+    {
         for (size_t k = 0; k < visible.size(); ++k) {
             if (rows[static_cast<size_t>(visible[k])].serial == serial)
                 return static_cast<int>(k) + 1;
@@ -63,92 +83,116 @@ struct TQuery::Private {
 
 TQuery::TQuery(QObject *parent)
     : TDataSet(parent)
-    , d(std::make_unique<Private>()) {
+    , d(std::make_unique<Private>())
+{
     SQL.OnChange = [this] { Close(); };
 }
 
 TQuery::~TQuery() = default;
 
-void TQuery::DoOpen() {
+void TQuery::DoOpen()
+{
     if (SQL.Text().trimmed().isEmpty())
         throw EDatabaseError(u"The query has no SQL statement"_s);
     const TranslatedSql sql = TranslateLocalSql(SQL.Text(), Register::DateColumns());
-    ResultCursor cursor(TDatabase::Default().Handle(), sql);
-    BindFields(cursor.ColumnNames(), cursor.ColumnTypes());
+    auto cursor = std::make_unique<ResultCursor>(TDatabase::Default().Handle(), sql);
+    // Persistent fields bring their types, so only fields made here may need a first row.
+    QVector<TFieldType> types =
+        m_persistentFields ? cursor->DeclaredTypes() : cursor->ColumnTypes();
+    BindFields(cursor->ColumnNames(), types);
     // A persistent field's type decides how its column's values are read.
-    QVector<TFieldType> types = cursor.ColumnTypes();
     for (const auto &field : m_fields)
         types[field->Index()] = field->DataType();
-    cursor.SetColumnTypes(types);
+    cursor->SetColumnTypes(types);
 
     Private opened;
-    opened.columns = cursor.ColumnNames();
-    TRecord values;
-    while (cursor.Fetch(values))
-        opened.rows.push_back(Row{values, values, Change::None, opened.nextSerial++});
-    opened.Rebuild();
-    opened.current = opened.visible.empty() ? 0 : 1;
+    opened.columns = cursor->ColumnNames();
+    opened.cursor = std::move(cursor);
     *d = std::move(opened);
+    // Controls bound to the query read it as soon as it opens: read the first row here, so
+    // that a store that cannot be read fails in Open rather than while a control draws.
+    if (isSignalConnected(QMetaMethod::fromSignal(&TDataSet::rowsReset)) ||
+        isSignalConnected(QMetaMethod::fromSignal(&TDataSet::currentChanged)))
+        d->Start();
 }
 
-void TQuery::DoClose() {
+void TQuery::DoClose()
+{
     *d = Private();
 }
 
-int TQuery::RecordCount() const {
+int TQuery::RecordCount() const
+{
+    d->Start();
     return static_cast<int>(d->visible.size());
 }
 
-int TQuery::RecNo() const {
+int TQuery::RecNo() const
+{
+    d->Start();
     return d->current;
 }
 
-void TQuery::SetRecNo(int recNo) {
+void TQuery::SetRecNo(int recNo)
+{
     MoveTo(recNo);
 }
 
-void TQuery::InternalMove(int recNo) {
+void TQuery::InternalMove(int recNo)
+{
+    d->Start();
     d->current = recNo;
 }
 
-QVariant TQuery::ValueAt(int recNo, int index) const {
+QVariant TQuery::ValueAt(int recNo, int index) const
+{
+    d->Start();
     if (recNo < 1 || recNo > static_cast<int>(d->visible.size()))
         return QVariant();
     return d->rows[static_cast<size_t>(d->visible[static_cast<size_t>(recNo - 1)])].current.value(
         index);
 }
 
-TRecord TQuery::InternalRecord() const {
+TRecord TQuery::InternalRecord() const
+{
+    d->Start();
     return d->current > 0 ? d->CurrentRow().current : TRecord(d->columns.size());
 }
 
-int TQuery::RecordSize() const {
+int TQuery::RecordSize() const
+{
     return static_cast<int>(d->columns.size());
 }
 
-void TQuery::Edit() {
+void TQuery::Edit()
+{
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
     TDataSet::Edit();
 }
 
-void TQuery::Insert() {
+void TQuery::Insert()
+{
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
     TDataSet::Insert();
 }
 
-void TQuery::Post() {
+void TQuery::Post()
+{
     TDataSet::Post();
 }
 
-void TQuery::Cancel() {
+void TQuery::Cancel()
+{
     TDataSet::Cancel();
 }
 
-void TQuery::InternalPost() {
+void TQuery::InternalPost()
+{
+    d->Start();
     if (m_state == TDataSetState::Edit) {
         Row &row = d->CurrentRow();
         row.current = m_buffer;
@@ -169,7 +213,8 @@ void TQuery::InternalPost() {
     emit currentChanged();
 }
 
-void TQuery::Delete() {
+void TQuery::Delete()
+{
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
@@ -178,6 +223,7 @@ void TQuery::Delete() {
         return;
     }
     Cancel();
+    d->Start();
     if (d->current == 0)
         throw EDatabaseError(u"Cannot delete from an empty dataset"_s);
     const size_t index = static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)]);
@@ -189,11 +235,13 @@ void TQuery::Delete() {
     // The next row takes its place; the previous one when it was the last.
     d->current = std::min(d->current, static_cast<int>(d->visible.size()));
     m_eof = m_bof = false;
+    m_eofUnknown = false;
     emit rowsReset();
     emit currentChanged();
 }
 
-void TQuery::ApplyUpdates() {
+void TQuery::ApplyUpdates()
+{
     CheckActive();
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
         Post();
@@ -241,10 +289,12 @@ void TQuery::ApplyUpdates() {
     d->Rebuild();
 }
 
-void TQuery::CancelUpdates() {
+void TQuery::CancelUpdates()
+{
     if (!Active())
         return;
     Cancel();
+    d->Start();
     const quint64 serial = d->current > 0 ? d->CurrentRow().serial : 0;
     const int recNo = d->current;
     std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Inserted; });
@@ -261,7 +311,8 @@ void TQuery::CancelUpdates() {
     emit currentChanged();
 }
 
-bool TQuery::UpdatesPending() const {
+bool TQuery::UpdatesPending() const
+{
     return std::any_of(d->rows.begin(), d->rows.end(),
                        [](const Row &row) { return row.change != Change::None; });
 }

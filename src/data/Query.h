@@ -6,7 +6,12 @@
 class TUpdateSQL;
 
 // A query: its statement is a list of text lines in the local SQL dialect (LocalSql.h). Opening
-// runs it and materialises the result. The result is read-only unless CachedUpdates is on: then
+// prepares it, checks its columns and that the file can be read, so a wrong statement or a locked
+// file fails in Open, but runs the statement only when
+// its rows are first needed: then the whole result is read at once and the statement ends, so a
+// result never changes once read and no half-read statement holds the file's read lock. A query
+// that nothing reads (the statements opened at start-up) costs no reading at all. A query bound
+// to controls is read in Open. The result is read-only unless CachedUpdates is on: then
 // Edit/Post and Delete put pending changes and removals into the cache, ApplyUpdates stores them
 // through the UpdateObject's statements in one transaction, CancelUpdates drops them.
 class TQuery : public TDataSet {

@@ -6,17 +6,25 @@
 
 #include <QStringList>
 
+#include <memory>
+
 struct sqlite3;
 
-// Reads a translated statement's result one row at a time, so a dataset may fetch on demand.
+// Reads a translated statement's result one row at a time. Constructing prepares and binds (a
+// wrong statement fails here) and checks that the file can be read (a locked file fails here),
+// but runs nothing: the first step waits for the first row asked for.
+// The statement ends as soon as its last row is read, which releases the read lock.
 class ResultCursor {
 public:
     ResultCursor(sqlite3 *db, const TranslatedSql &sql);
 
     const QStringList &ColumnNames() const { return m_names; }
-    // From the declared types; an expression column takes the type of its first value, a
-    // "COUNT OF" column is Integer.
-    const QVector<TFieldType> &ColumnTypes() const { return m_types; }
+    // From the declared types, without running the statement; an expression column is String,
+    // a "COUNT OF" column Integer.
+    const QVector<TFieldType> &DeclaredTypes() const { return m_declared; }
+    // As DeclaredTypes, but an expression column takes the type of its first value (which reads
+    // the first row).
+    QVector<TFieldType> ColumnTypes();
     // Values are converted for these types (a date column's ISO text becomes a QDate).
     void SetColumnTypes(const QVector<TFieldType> &types) { m_types = types; }
 
@@ -24,8 +32,13 @@ public:
     bool Fetch(TRecord &row);
 
 private:
-    Statement m_statement;
+    void Start();
+
+    std::unique_ptr<Statement> m_statement; // null once the result is read to its end
     QStringList m_names;
+    QVector<TFieldType> m_declared;
+    QVector<bool> m_fromValue; // the column's type is told by its first value
     QVector<TFieldType> m_types;
-    bool m_hasRow = false;
+    bool m_started = false;
+    bool m_hasRow = false; // the statement stands on a row not yet fetched
 };

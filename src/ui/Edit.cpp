@@ -28,8 +28,9 @@ bool TypesCharacter(const QKeyEvent *event)
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    // The first character, whole: one beyond the basic plane comes as two halves.
+    const QList<uint> characters = event->text().toUcs4();
+    return !characters.isEmpty() && QChar::isPrint(char32_t(characters.first()));
 }
 
 TForm *FormOf(QWidget *widget)
@@ -43,6 +44,15 @@ TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Text that comes in by other ways than typing (pasted, dropped) is shown in upper case too.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &edited) {
+        const QString upper = edited.toUpper();
+        if (m_upperCase && upper != edited) {
+            const int cursor = cursorPosition() + int(upper.size() - edited.size());
+            setText(upper);
+            setCursorPosition(cursor);
+        }
+    });
     connect(this, &QLineEdit::textEdited, this, [this] { Dispatch(OnChange); });
 }
 
@@ -76,27 +86,40 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    const QString typed = event->text();
-    QChar ch = key == Qt::Key_Backspace ? QChar(u'\b')
-               : (key == Qt::Key_Return || key == Qt::Key_Enter) ? QChar(u'\r')
-               : key == Qt::Key_Escape ? QChar(u'\x1b')
-               : typed.at(0);
-    const QChar original = ch;
-    bool keep = true;
-    if (OnKeyPress)
-        keep = Dispatch([&] { OnKeyPress(ch); });
-    if (!keep || ch.isNull())
-        return;
-    if (ch == u'\b' || ch == u'\r' || ch == u'\x1b') {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter ||
+        key == Qt::Key_Escape) {
+        QChar ch = key == Qt::Key_Backspace ? QChar(u'\b')
+                   : key == Qt::Key_Escape  ? QChar(u'\x1b')
+                                            : QChar(u'\r');
+        const QChar original = ch;
+        if (OnKeyPress && !Dispatch([&] { OnKeyPress(ch); }))
+            return;
         if (ch == original)
             QLineEdit::keyPressEvent(event);
         return;
     }
-    const QString insert = m_upperCase ? QString(ch).toUpper() : QString(ch);
-    if (ch == original && insert == typed.left(1) && typed.size() == 1) {
+
+    // The handler sees each character of the key in turn. A character beyond the basic plane is
+    // shown to it by its first half, and typed whole when the handler keeps it.
+    const QString typed = event->text();
+    QString insert;
+    for (const uint character : typed.toUcs4()) {
+        const QString whole = QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1);
+        QChar ch = whole.at(0);
+        const QChar original = ch;
+        if (OnKeyPress && !Dispatch([&] { OnKeyPress(ch); }))
+            continue;
+        if (!ch.isNull())
+            insert += ch == original ? whole : QString(ch);
+    }
+    if (m_upperCase)
+        insert = insert.toUpper();
+    if (insert == typed) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (insert.isEmpty())
+        return;
     this->insert(insert);
     emit textEdited(text());
 }

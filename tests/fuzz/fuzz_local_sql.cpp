@@ -1,13 +1,14 @@
 // Any text given to the local SQL translation either translates or raises one of the program's
-// errors; a translation binds exactly one value per numbered parameter.
+// errors; where SQLite accepts a translation, every numbered parameter it reads has its value.
 #include "data/LocalSql.h"
 #include "ui/Exceptions.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -18,16 +19,33 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                          static_cast<qsizetype>(size));
+    static sqlite3 *db = [] {
+        sqlite3 *memory = nullptr;
+        sqlite3_open(":memory:", &memory);
+        sqlite3_exec(memory,
+                     "create table dolvek (ID integer primary key, RedBr, Datum, Vrsta, Reon, "
+                     "Broj, Pbroj, Primalac, Status, Potpis, Napomena, Ars, Ar, R)",
+                     nullptr, nullptr, nullptr);
+        return memory;
+    }();
+    const QString sql =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
         const TranslatedSql translated = TranslateLocalSql(sql, {QStringLiteral("datum")});
-        static const QRegularExpression numbered(QStringLiteral("\\?(\\d+)"));
-        qsizetype highest = 0;
-        for (auto it = numbered.globalMatch(translated.sql); it.hasNext();)
-            highest = std::max<qsizetype>(highest, it.next().captured(1).toLongLong());
-        if (highest > translated.literals.size())
-            std::abort();
+        const QByteArray utf8 = translated.sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
+                               nullptr) != SQLITE_OK)
+            return 0;
+        // Parameters SQLite reads by number (?N); named ones (:Name) are bound by name.
+        for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+            const char *name = sqlite3_bind_parameter_name(stmt, i);
+            if ((!name || name[0] == '?') && i > translated.literals.size()) {
+                std::fprintf(stderr, "?%d has no value in: %s\n", i, utf8.constData());
+                std::abort();
+            }
+        }
+        sqlite3_finalize(stmt);
     } catch (const Exception &) {
     }
     return 0;

@@ -24,7 +24,8 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 // Looks for open message boxes every few milliseconds, also inside their own event loops.
 class BoxWatcher : public QObject {
 public:
-    BoxWatcher()
+    explicit BoxWatcher(QObject *parent)
+        : QObject(parent)
     {
         // Installed here, after the test library has installed its own handler.
         previousHandler = qInstallMessageHandler(QuietHandler);
@@ -61,7 +62,9 @@ private:
 
 void InstallWatcher()
 {
-    QTimer::singleShot(0, qApp, [] { new BoxWatcher(); });
+    // Owned by the application object, which may be a plain QCoreApplication here.
+    QCoreApplication *app = QCoreApplication::instance();
+    QTimer::singleShot(0, app, [app] { new BoxWatcher(app); });
 }
 
 } // namespace
