@@ -196,27 +196,8 @@ void TfrmRaz::Edit1Exit() {
 }
 
 void TfrmRaz::Edit2Exit() {
-    // Listing the same district and day again keeps the letter the operator sees as current.
-    const bool same = Query1->Active() && !Query1->IsEmpty() && Edit2->Text() == ListedDistrict &&
-                      Edit1->Text() == ListedDay;
-    const int current = same ? Query1ID->AsInteger() : 0;
-
-    Query1->Close();
-    Query1->SQL.Clear();
-    Query1->SQL.Add(u"select * from dolvek"_s);
-    Query1->SQL.Add(u"where reon = "_s + QuotedStr(Edit2->Text()));
-    Query1->SQL.Add(u"and datum = "_s + QuotedStr(Edit1->Text()));
-    Query1->SQL.Add(u"order by redbr"_s);
-    Query1->Open();
-    ListedDistrict = Edit2->Text();
-    ListedDay = Edit1->Text();
-
-    for (int row = 1; same && row <= Query1->RecordCount(); ++row) {
-        if (Query1->ValueAt(row, Query1ID->Index()).toInt() == current) {
-            Query1->SetRecNo(row);
-            break;
-        }
-    }
+    // Leaving either field builds the same list.
+    Edit1Exit();
 }
 
 void TfrmRaz::StatusWrite(const QString &T) {
