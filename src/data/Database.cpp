@@ -17,6 +17,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int BusyTimeoutMs = 2000;
+// The program runs a few dozen different statements; more than this are not worth keeping.
+constexpr int MaxKeptStatements = 64;
+const QString ReadableCheckSql = u"SELECT 1 FROM sqlite_schema LIMIT 1"_s;
 
 // Refuses, before SQLite sees it, a file that is a Paradox table or no SQLite database at all.
 void CheckFileKind(const QString &path, const QString &name)
@@ -53,8 +56,12 @@ TDatabase &TDatabase::Default()
 sqlite3 *TDatabase::Handle()
 {
     if (m_db && !m_readOnlyPath.isEmpty() && !MarkedReadOnly(m_readOnlyPath) &&
-        sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr))
-        Close();
+        sqlite3_get_autocommit(m_db)) {
+        // Kept statements only wait for their next use; statements in use keep the connection.
+        FinalizeKept();
+        if (!sqlite3_next_stmt(m_db, nullptr))
+            Close();
+    }
     if (m_db)
         return m_db;
 
@@ -91,8 +98,50 @@ sqlite3 *TDatabase::Handle()
     return m_db;
 }
 
+std::unique_ptr<Statement> TDatabase::Prepare(const QString &sql)
+{
+    sqlite3 *db = Handle();
+    if (sqlite3_stmt *kept = m_kept.take(sql))
+        return std::make_unique<Statement>(db, sql, kept);
+    return std::make_unique<Statement>(db, sql);
+}
+
+void TDatabase::Keep(std::unique_ptr<Statement> statement)
+{
+    if (!statement || !statement->Handle())
+        return;
+    const QString &sql = statement->Sql();
+    if (statement->Db() != m_db || m_kept.contains(sql))
+        return; // finalized with the statement
+    if (m_kept.size() >= MaxKeptStatements)
+        FinalizeKept();
+    m_kept.insert(sql, statement->Release());
+}
+
+void TDatabase::CheckReadable()
+{
+    // Stepping takes the read lock; a schema changed on the file makes the step prepare the
+    // check anew, which reads the new schema in.
+    std::unique_ptr<Statement> check = Prepare(ReadableCheckSql);
+    const int before = sqlite3_stmt_status(check->Handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
+    check->Step();
+    const bool schemaChanged =
+        sqlite3_stmt_status(check->Handle(), SQLITE_STMTSTATUS_REPREPARE, 0) != before;
+    if (schemaChanged)
+        FinalizeKept();
+    Keep(std::move(check));
+}
+
+void TDatabase::FinalizeKept()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_kept))
+        sqlite3_finalize(statement);
+    m_kept.clear();
+}
+
 void TDatabase::Close()
 {
+    FinalizeKept();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

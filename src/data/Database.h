@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
+#include <memory>
+
+class Statement;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the register file, opened on first use in the working directory and kept
 // for the whole run. Opened with the journal on and full synchronous writes; a busy or locked file
@@ -19,10 +24,24 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     void Close();
 
+    // A prepared statement of this text on the connection: one kept from an earlier use when
+    // there is one (taken out of the keeping, so no two users share it), else prepared anew.
+    std::unique_ptr<Statement> Prepare(const QString &sql);
+    // Gives a statement from Prepare back for its next use; one of another connection (the
+    // register was opened anew meanwhile) or whose text is kept already is finalized.
+    void Keep(std::unique_ptr<Statement> statement);
+    // Fails when the file cannot be read now (locked by another writer), and brings in a schema
+    // that another connection changed, so that a statement of a dropped table fails its
+    // preparing; the kept statements are then dropped, as they were prepared on the old schema.
+    void CheckReadable();
+
     // File name of the register, relative to the working directory.
     QString FileName = QStringLiteral("Dolvek.DB");
 
 private:
+    void FinalizeKept();
+
     sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_kept; // prepared statements of m_db by their text
     QString m_readOnlyPath; // the file, while it is open read-only for its permissions
 };

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -26,6 +27,24 @@ struct Row {
     Change change = Change::None;
     quint64 serial = 0;
 };
+
+// A query's text as translated. The operator asks the same questions again and again (the
+// pending check after every letter stored, the list of the same district and day), and
+// translating reads day texts against the locale's names, so translations are kept by their
+// text; the locale and the date columns stay the same for the whole run. A text that fails to
+// translate raises and is not kept.
+const TranslatedSql &Translated(const QString &localSql)
+{
+    constexpr int MaxKept = 64;
+    static QHash<QString, TranslatedSql> kept;
+    const auto found = kept.constFind(localSql);
+    if (found != kept.constEnd())
+        return *found;
+    TranslatedSql sql = TranslateLocalSql(localSql, Register::DateColumns());
+    if (kept.size() >= MaxKept)
+        kept.clear();
+    return *kept.insert(localSql, std::move(sql));
+}
 
 } // namespace
 
@@ -94,8 +113,9 @@ void TQuery::DoOpen()
 {
     if (SQL.Text().trimmed().isEmpty())
         throw EDatabaseError(u"The query has no SQL statement"_s);
-    const TranslatedSql sql = TranslateLocalSql(SQL.Text(), Register::DateColumns());
-    auto cursor = std::make_unique<ResultCursor>(TDatabase::Default().Handle(), sql);
+    TDatabase &database = TDatabase::Default();
+    database.Handle();
+    auto cursor = std::make_unique<ResultCursor>(database, Translated(SQL.Text()));
     // Persistent fields bring their types, so only fields made here may need a first row.
     QVector<TFieldType> types =
         m_persistentFields ? cursor->DeclaredTypes() : cursor->ColumnTypes();

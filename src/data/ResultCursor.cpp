@@ -1,27 +1,18 @@
 #include "data/ResultCursor.h"
 
 #include "data/ColumnValue.h"
+#include "data/Database.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The statement runs later, but a file that cannot be read now (locked by another writer) fails
-// here: a read of the schema takes the same read lock. Read before preparing, it also
-// brings in a schema that another connection changed, so a dropped table fails the prepare.
-std::unique_ptr<Statement> Prepared(sqlite3 *db, const QString &sql)
+ResultCursor::ResultCursor(TDatabase &database, const TranslatedSql &sql)
+    : m_database(database)
+    , m_sql(sql)
 {
-    Statement(db, u"SELECT 1 FROM sqlite_schema LIMIT 1"_s).Step();
-    return std::make_unique<Statement>(db, sql);
-}
-
-} // namespace
-
-ResultCursor::ResultCursor(sqlite3 *db, const TranslatedSql &sql)
-    : m_statement(Prepared(db, sql.sql))
-{
-    for (int i = 0; i < sql.literals.size(); ++i)
-        m_statement->Bind(i + 1, sql.literals[i]);
+    // Checked before preparing, so that a table another program dropped fails the prepare.
+    m_database.CheckReadable();
+    m_statement = m_database.Prepare(m_sql.sql);
+    Bind();
     for (int i = 0; i < m_statement->ColumnCount(); ++i) {
         const QString name = m_statement->ColumnName(i);
         const QString declared = m_statement->DeclaredType(i);
@@ -33,6 +24,23 @@ ResultCursor::ResultCursor(sqlite3 *db, const TranslatedSql &sql)
         m_fromValue << (declared.isEmpty() && !counted);
     }
     m_types = m_declared;
+    Finish();
+}
+
+ResultCursor::~ResultCursor()
+{
+    Finish();
+}
+
+void ResultCursor::Bind()
+{
+    for (int i = 0; i < m_sql.literals.size(); ++i)
+        m_statement->Bind(i + 1, m_sql.literals[i]);
+}
+
+void ResultCursor::Finish()
+{
+    m_database.Keep(std::move(m_statement));
 }
 
 QVector<TFieldType> ResultCursor::ColumnTypes()
@@ -53,9 +61,11 @@ void ResultCursor::Start()
     if (m_started)
         return;
     m_started = true;
+    m_statement = m_database.Prepare(m_sql.sql);
+    Bind();
     m_hasRow = m_statement->Step();
     if (!m_hasRow)
-        m_statement.reset();
+        Finish();
 }
 
 bool ResultCursor::Fetch(TRecord &row)
@@ -69,6 +79,6 @@ bool ResultCursor::Fetch(TRecord &row)
     // Stepping on at once ends the statement as soon as its last row is read.
     m_hasRow = m_statement->Step();
     if (!m_hasRow)
-        m_statement.reset();
+        Finish();
     return true;
 }

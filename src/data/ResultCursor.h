@@ -8,15 +8,20 @@
 
 #include <memory>
 
-struct sqlite3;
+class TDatabase;
 
 // Reads a translated statement's result one row at a time. Constructing prepares and binds (a
 // wrong statement fails here) and checks that the file can be read (a locked file fails here),
-// but runs nothing: the first step waits for the first row asked for.
+// but runs nothing: the first step waits for the first row asked for. Until then the prepared
+// statement goes back to the connection's keeping, so a cursor never read holds none, and it is
+// taken again for the first row.
 // The statement ends as soon as its last row is read, which releases the read lock.
 class ResultCursor {
 public:
-    ResultCursor(sqlite3 *db, const TranslatedSql &sql);
+    ResultCursor(TDatabase &database, const TranslatedSql &sql);
+    ~ResultCursor();
+    ResultCursor(const ResultCursor &) = delete;
+    ResultCursor &operator=(const ResultCursor &) = delete;
 
     const QStringList &ColumnNames() const { return m_names; }
     // From the declared types, without running the statement; an expression column is String,
@@ -33,8 +38,12 @@ public:
 
 private:
     void Start();
+    void Bind();
+    void Finish();
 
-    std::unique_ptr<Statement> m_statement; // null once the result is read to its end
+    TDatabase &m_database;
+    TranslatedSql m_sql;
+    std::unique_ptr<Statement> m_statement; // held only while the result is read
     QStringList m_names;
     QVector<TFieldType> m_declared;
     QVector<bool> m_fromValue; // the column's type is told by its first value

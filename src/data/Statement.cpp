@@ -5,12 +5,15 @@
 
 #include <QDate>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 Statement::Statement(sqlite3 *db, const QString &sql)
-    : m_db(db) {
+    : m_db(db)
+    , m_sql(sql) {
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     const int rc =
@@ -26,6 +29,20 @@ Statement::Statement(sqlite3 *db, const QString &sql)
         m_stmt = nullptr;
         throw EDatabaseError(u"Only one SQL statement can run at a time"_s);
     }
+}
+
+Statement::Statement(sqlite3 *db, const QString &sql, sqlite3_stmt *prepared)
+    : m_db(db)
+    , m_sql(sql)
+    , m_stmt(prepared)
+{
+}
+
+sqlite3_stmt *Statement::Release()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return std::exchange(m_stmt, nullptr);
 }
 
 Statement::~Statement() {

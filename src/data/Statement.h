@@ -10,6 +10,8 @@ struct sqlite3_stmt;
 class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql);
+    // Takes over a statement prepared earlier (one given back by Release).
+    Statement(sqlite3 *db, const QString &sql, sqlite3_stmt *prepared);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -31,9 +33,16 @@ public:
     QVariant Value(int column) const;
 
     sqlite3 *Db() const { return m_db; }
+    sqlite3_stmt *Handle() const { return m_stmt; }
+    // The text as given to the constructor.
+    const QString &Sql() const { return m_sql; }
+    // Ends the statement's run, drops its bound values and hands it over, prepared, to be
+    // used again; this object is then empty and finalizes nothing.
+    sqlite3_stmt *Release();
 
 private:
     sqlite3 *m_db;
+    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
 };
 

@@ -1,32 +1,17 @@
 #include "ui/Fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
-namespace {
-
-bool Installed(const QString &family)
-{
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 QFont NamedFont(const QString &family, bool bold)
 {
-    static const QString liberation = QStringLiteral("Liberation Sans");
+    // A list of families lets the font matching fall back at first use, without listing the
+    // installed fonts here. "Arial Black" is Arial's boldest weight where it is missing.
     QFont font;
-    const bool black = family.compare(QStringLiteral("Arial Black"), Qt::CaseInsensitive) == 0;
-    if (Installed(family)) {
-        font.setFamily(family);
-        font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    } else if (black) {
-        font.setFamily(liberation);
-        font.setWeight(QFont::Black);
-    } else {
-        font.setFamily(liberation);
-        font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    }
+    font.setFamilies({family, u"Liberation Sans"_s});
+    const bool black = family.compare(u"Arial Black"_s, Qt::CaseInsensitive) == 0;
+    font.setWeight(black ? QFont::Black : bold ? QFont::Bold : QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     font.setKerning(false);
     return font;

@@ -116,6 +116,11 @@ private slots:
             << u"select count(status) from dolvek"_s << u"BEGIN EXCLUSIVE"_s << QString();
         QTest::newRow("table dropped by another program")
             << u"select * from dolvek"_s << QString() << u"DROP TABLE dolvek"_s;
+        // The statement the test ran first is kept prepared: it must fail all the same.
+        QTest::newRow("table dropped after the same statement ran")
+            << u"select count(*) from dolvek"_s << QString() << u"DROP TABLE dolvek"_s;
+        QTest::newRow("locked after the same statement ran")
+            << u"select count(*) from dolvek"_s << u"BEGIN EXCLUSIVE"_s << QString();
     }
     void failuresComeInOpen()
     {
