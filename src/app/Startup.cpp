@@ -22,14 +22,12 @@
 
 namespace {
 
-template <typename T>
-void Create(T *&instance)
+template <typename T> void Create(T *&instance)
 {
     instance = new T();
 }
 
-template <typename T>
-void Destroy(T *&instance)
+template <typename T> void Destroy(T *&instance)
 {
     delete instance;
     instance = nullptr;
@@ -79,7 +77,8 @@ int RunProgram()
         DestroyForms();
         return 1;
     } catch (const std::exception &e) {
-        ShowApplicationError(StartupErrorText(QStringLiteral("Exception"), QString::fromUtf8(e.what())));
+        ShowApplicationError(
+            StartupErrorText(QStringLiteral("Exception"), QString::fromUtf8(e.what())));
         DestroyForms();
         return 1;
     }

@@ -11,8 +11,8 @@
 #include "ui/Appearance.h"
 #include "ui/BitBtn.h"
 #include "ui/CheckBox.h"
-#include "ui/Dialogs.h"
 #include "ui/Convert.h"
+#include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Exceptions.h"
 #include "ui/Fonts.h"
@@ -22,7 +22,6 @@
 using namespace Qt::StringLiterals;
 
 TfrmUnos *frmUnos = nullptr;
-
 
 TfrmUnos::TfrmUnos()
 {

@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-TFieldType FieldTypeOfDeclared(const QString &declaredType) {
+TFieldType FieldTypeOfDeclared(const QString &declaredType)
+{
     const QString type = declaredType.toUpper();
     if (type.contains(u"INT"_s))
         return TFieldType::Integer;
@@ -13,7 +14,8 @@ TFieldType FieldTypeOfDeclared(const QString &declaredType) {
     return TFieldType::String;
 }
 
-QVariant StoredToField(const QVariant &stored, TFieldType type) {
+QVariant StoredToField(const QVariant &stored, TFieldType type)
+{
     if (type == TFieldType::Date && stored.typeId() == QMetaType::QString) {
         const QDate date = QDate::fromString(stored.toString(), Qt::ISODate);
         if (date.isValid())

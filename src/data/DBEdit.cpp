@@ -7,11 +7,13 @@
 #include <QFocusEvent>
 
 TDBEdit::TDBEdit(QWidget *parent)
-    : TEdit(parent) {
+    : TEdit(parent)
+{
     connect(this, &QLineEdit::textEdited, this, [this] { m_modified = true; });
 }
 
-void TDBEdit::SetDataSource(TDataSource *dataSource) {
+void TDBEdit::SetDataSource(TDataSource *dataSource)
+{
     if (m_dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
@@ -20,19 +22,22 @@ void TDBEdit::SetDataSource(TDataSource *dataSource) {
     BindDataSet();
 }
 
-void TDBEdit::SetDataField(const QString &fieldName) {
+void TDBEdit::SetDataField(const QString &fieldName)
+{
     m_dataField = fieldName;
     ShowField();
 }
 
-TField *TDBEdit::Field() const {
+TField *TDBEdit::Field() const
+{
     TDataSet *dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
     if (!dataSet || !dataSet->Active() || m_dataField.isEmpty())
         return nullptr;
     return dataSet->FindField(m_dataField);
 }
 
-void TDBEdit::BindDataSet() {
+void TDBEdit::BindDataSet()
+{
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
@@ -59,7 +64,8 @@ void TDBEdit::BindDataSet() {
     ShowField();
 }
 
-void TDBEdit::ShowField() {
+void TDBEdit::ShowField()
+{
     if (m_writing)
         return;
     const TField *field = Field();
@@ -67,7 +73,8 @@ void TDBEdit::ShowField() {
     m_modified = false;
 }
 
-void TDBEdit::WriteField() {
+void TDBEdit::WriteField()
+{
     if (!m_modified || m_writing)
         return;
     TField *field = Field();
@@ -89,7 +96,8 @@ void TDBEdit::WriteField() {
     ShowField();
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent *event) {
+void TDBEdit::focusOutEvent(QFocusEvent *event)
+{
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         Dispatch([this] { WriteField(); });

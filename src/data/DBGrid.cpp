@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent)
-    , m_model(new DataSetModel(this)) {
+    , m_model(new DataSetModel(this))
+{
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -72,7 +73,8 @@ TDBGrid::TDBGrid(QWidget *parent)
 
 TDBGrid::~TDBGrid() = default;
 
-void TDBGrid::SetDataSource(TDataSource *dataSource) {
+void TDBGrid::SetDataSource(TDataSource *dataSource)
+{
     if (m_dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
@@ -82,7 +84,8 @@ void TDBGrid::SetDataSource(TDataSource *dataSource) {
     m_model->SetDataSet(m_dataSource ? m_dataSource->DataSet() : nullptr);
 }
 
-void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int width) {
+void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int width)
+{
     m_columns.append({fieldName, title, width});
     QVector<DataSetModel::Column> columns;
     for (const TColumn &column : m_columns)
@@ -90,14 +93,16 @@ void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int widt
     m_model->SetColumns(columns);
 }
 
-void TDBGrid::ApplyWidths() {
+void TDBGrid::ApplyWidths()
+{
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].Width >= 0)
             setColumnWidth(i, m_columns[i].Width);
     }
 }
 
-TField *TDBGrid::Columns(int n) const {
+TField *TDBGrid::Columns(int n) const
+{
     TDataSet *dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
     if (!dataSet)
         throw EDatabaseError(u"The grid has no dataset"_s);
@@ -106,7 +111,8 @@ TField *TDBGrid::Columns(int n) const {
     return dataSet->FieldByName(m_columns[n].FieldName);
 }
 
-void TDBGrid::keyPressEvent(QKeyEvent *event) {
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
     const int key = event->key();
     if (key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
         TDataSet *dataSet = m_model->DataSet();
@@ -149,18 +155,21 @@ void TDBGrid::keyPressEvent(QKeyEvent *event) {
     QTableView::keyPressEvent(event);
 }
 
-void TDBGrid::changeEvent(QEvent *event) {
+void TDBGrid::changeEvent(QEvent *event)
+{
     // Rows as high as the cells' text, as a data grid has them.
     if (event->type() == QEvent::FontChange)
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     QTableView::changeEvent(event);
 }
 
-int TDBGrid::visualColumn(const QModelIndex &index) const {
+int TDBGrid::visualColumn(const QModelIndex &index) const
+{
     return horizontalHeader()->visualIndex(index.column());
 }
 
-QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
     const QModelIndex current = currentIndex();
     const int rows = m_model->rowCount();
     const int columns = m_model->columnCount();

@@ -6,9 +6,12 @@
 using namespace Qt::StringLiterals;
 
 DataSetModel::DataSetModel(QObject *parent)
-    : QAbstractTableModel(parent) {}
+    : QAbstractTableModel(parent)
+{
+}
 
-void DataSetModel::SetDataSet(TDataSet *dataSet) {
+void DataSetModel::SetDataSet(TDataSet *dataSet)
+{
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
     beginResetModel();
@@ -23,13 +26,15 @@ void DataSetModel::SetDataSet(TDataSet *dataSet) {
     CurrentMoved();
 }
 
-void DataSetModel::SetColumns(const QVector<Column> &columns) {
+void DataSetModel::SetColumns(const QVector<Column> &columns)
+{
     beginResetModel();
     m_columns = columns;
     endResetModel();
 }
 
-QVector<DataSetModel::Column> DataSetModel::ShownColumns() const {
+QVector<DataSetModel::Column> DataSetModel::ShownColumns() const
+{
     if (!m_columns.isEmpty() || !m_dataSet)
         return m_columns;
     // Without columns of its own the grid shows every field.
@@ -39,24 +44,28 @@ QVector<DataSetModel::Column> DataSetModel::ShownColumns() const {
     return all;
 }
 
-TField *DataSetModel::FieldOf(int column) const {
+TField *DataSetModel::FieldOf(int column) const
+{
     const QVector<Column> columns = ShownColumns();
     if (!m_dataSet || !m_dataSet->Active() || column < 0 || column >= columns.size())
         return nullptr;
     return m_dataSet->FindField(columns[column].fieldName);
 }
 
-int DataSetModel::rowCount(const QModelIndex &parent) const {
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
     if (parent.isValid() || !m_dataSet || !m_dataSet->Active())
         return 0;
     return m_dataSet->RecordCount();
 }
 
-int DataSetModel::columnCount(const QModelIndex &parent) const {
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : static_cast<int>(ShownColumns().size());
 }
 
-QVariant DataSetModel::data(const QModelIndex &index, int role) const {
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
     if (role != Qt::DisplayRole || !index.isValid())
         return QVariant();
     const TField *field = FieldOf(index.column());
@@ -73,7 +82,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
     return value.toString();
 }
 
-QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)
@@ -84,24 +94,28 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return columns[section].title.isEmpty() ? columns[section].fieldName : columns[section].title;
 }
 
-Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void DataSetModel::Reset() {
+void DataSetModel::Reset()
+{
     beginResetModel();
     endResetModel();
     CurrentMoved();
 }
 
-void DataSetModel::RowChanged() {
+void DataSetModel::RowChanged()
+{
     if (m_markedRow >= 0 && columnCount() > 0 && m_markedRow < rowCount())
         emit dataChanged(index(m_markedRow, 0), index(m_markedRow, columnCount() - 1));
 }
 
-void DataSetModel::CurrentMoved() {
+void DataSetModel::CurrentMoved()
+{
     const int previous = m_markedRow;
     m_markedRow = m_dataSet && m_dataSet->Active() ? m_dataSet->RecNo() - 1 : -1;
     if (previous != m_markedRow) {

@@ -1,9 +1,12 @@
 #include "data/DataSource.h"
 
 TDataSource::TDataSource(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
-void TDataSource::SetDataSet(TDataSet *dataSet) {
+void TDataSource::SetDataSet(TDataSet *dataSet)
+{
     if (m_dataSet == dataSet)
         return;
     m_dataSet = dataSet;

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Qt reads "yy" as 19yy; a day text means the year nearest to today.
-int NearestYear(int twoDigits) {
+int NearestYear(int twoDigits)
+{
     const int today = QDate::currentDate().year();
     int best = today - today % 100 + twoDigits;
     for (int candidate : {best - 100, best + 100}) {
@@ -26,9 +27,12 @@ class DayTextParser {
 public:
     DayTextParser(const QString &text, const QLocale &locale)
         : m_text(text.trimmed())
-        , m_locale(locale) {}
+        , m_locale(locale)
+    {
+    }
 
-    std::optional<QDate> Parse(const QString &format) {
+    std::optional<QDate> Parse(const QString &format)
+    {
         int day = -1, month = -1, year = -1;
         int i = 0;
         while (i < format.size()) {
@@ -100,7 +104,8 @@ public:
     }
 
 private:
-    bool Number(int minDigits, int maxDigits, int &value) {
+    bool Number(int minDigits, int maxDigits, int &value)
+    {
         int digits = 0;
         int v = 0;
         while (digits < maxDigits && m_pos < m_text.size() && m_text.at(m_pos).isDigit() &&
@@ -114,7 +119,8 @@ private:
     }
 
     // Literal separators match exactly; a space in the format matches any run of spaces.
-    bool Literal(const QString &literal) {
+    bool Literal(const QString &literal)
+    {
         for (QChar c : literal) {
             if (c.isSpace()) {
                 if (m_pos >= m_text.size() || !m_text.at(m_pos).isSpace())
@@ -130,7 +136,8 @@ private:
         return true;
     }
 
-    template <typename NameOf> bool Name(NameOf nameOf, int count, bool shortName, int *number) {
+    template <typename NameOf> bool Name(NameOf nameOf, int count, bool shortName, int *number)
+    {
         const auto type = shortName ? QLocale::ShortFormat : QLocale::LongFormat;
         int bestLength = 0;
         int best = -1;
@@ -157,15 +164,18 @@ private:
 
 } // namespace
 
-QString TodayDayText() {
+QString TodayDayText()
+{
     return DayText(QDate::currentDate());
 }
 
-QString DayText(const QDate &date) {
+QString DayText(const QDate &date)
+{
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-QDate ParseDayText(const QString &text) {
+QDate ParseDayText(const QString &text)
+{
     const QLocale locale = QLocale::system();
     DayTextParser parser(text, locale);
     if (const auto date = parser.Parse(locale.dateFormat(QLocale::ShortFormat)))

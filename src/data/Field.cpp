@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The first `width` characters, counted as code points so a surrogate pair is never split.
-QString CutToWidth(const QString &text, int width) {
+QString CutToWidth(const QString &text, int width)
+{
     qsizetype i = 0;
     int count = 0;
     while (i < text.size() && count < width) {
@@ -24,24 +25,28 @@ QString CutToWidth(const QString &text, int width) {
     return text.left(i);
 }
 
-
 } // namespace
 
 TField::TField(TDataSet *dataSet, const QString &fieldName, TFieldType type, int size)
     : m_dataSet(dataSet)
     , m_fieldName(fieldName)
     , m_type(type)
-    , m_size(type == TFieldType::String ? size : 0) {}
+    , m_size(type == TFieldType::String ? size : 0)
+{
+}
 
-bool TField::IsNull() const {
+bool TField::IsNull() const
+{
     return Value().isNull();
 }
 
-QVariant TField::Value() const {
+QVariant TField::Value() const
+{
     return m_dataSet->CurrentValue(m_index);
 }
 
-QString TField::AsString() const {
+QString TField::AsString() const
+{
     const QVariant value = Value();
     if (value.isNull())
         return QString();
@@ -50,7 +55,8 @@ QString TField::AsString() const {
     return value.toString();
 }
 
-int TField::AsInteger() const {
+int TField::AsInteger() const
+{
     const QVariant value = Value();
     if (value.isNull())
         return 0;
@@ -65,7 +71,8 @@ int TField::AsInteger() const {
     }
 }
 
-void TField::SetAsString(const QString &text) {
+void TField::SetAsString(const QString &text)
+{
     if (text.isEmpty()) {
         SetValue(QVariant());
         return;
@@ -83,7 +90,8 @@ void TField::SetAsString(const QString &text) {
     }
 }
 
-void TField::SetAsInteger(int value) {
+void TField::SetAsInteger(int value)
+{
     if (m_type == TFieldType::String)
         SetValue(QString::number(value));
     else if (m_type == TFieldType::Integer)
@@ -92,7 +100,8 @@ void TField::SetAsInteger(int value) {
         throw EConvertError(u"'%1' is not a valid date"_s.arg(value));
 }
 
-void TField::SetValue(const QVariant &value) {
+void TField::SetValue(const QVariant &value)
+{
     if (value.isNull()) {
         m_dataSet->SetFieldValue(this, QVariant());
         return;
@@ -121,6 +130,7 @@ void TField::SetValue(const QVariant &value) {
     }
 }
 
-void TField::Clear() {
+void TField::Clear()
+{
     SetValue(QVariant());
 }

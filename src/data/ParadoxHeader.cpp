@@ -1,6 +1,7 @@
 #include "data/ParadoxHeader.h"
 
-bool IsParadoxHeader(const QByteArray &head) {
+bool IsParadoxHeader(const QByteArray &head)
+{
     if (head.size() < 6 || head.startsWith(QByteArray("SQLite format 3", 16)))
         return false;
     const auto byte = [&](int i) { return static_cast<unsigned char>(head.at(i)); };

@@ -1,6 +1,7 @@
 #include "data/QuotedStr.h"
 
-QString QuotedStr(const QString &text) {
+QString QuotedStr(const QString &text)
+{
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');

@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Schema() {
+QString Schema()
+{
     QStringList columns;
     columns << u"ID INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647)"_s;
     for (const QString &name : Register::ColumnNames()) {
@@ -50,7 +51,8 @@ QString Schema() {
 }
 
 // Makes the new file under the final name without ever replacing one that appeared meanwhile.
-void MoveIntoPlace(const QString &from, const QString &to) {
+void MoveIntoPlace(const QString &from, const QString &to)
+{
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     if (::link(source.constData(), target.constData()) == 0)
@@ -66,17 +68,20 @@ void MoveIntoPlace(const QString &from, const QString &to) {
 
 namespace Register {
 
-QStringList ColumnNames() {
+QStringList ColumnNames()
+{
     return {u"ID"_s,       u"RedBr"_s, u"Datum"_s,    u"Vrsta"_s,  u"Reon"_s,
             u"Broj"_s,     u"Pbroj"_s, u"Primalac"_s, u"Status"_s, u"Potpis"_s,
             u"Napomena"_s, u"Ars"_s,   u"Ar"_s,       u"R"_s};
 }
 
-QSet<QString> DateColumns() {
+QSet<QString> DateColumns()
+{
     return {u"datum"_s};
 }
 
-void Create(const QString &path) {
+void Create(const QString &path)
+{
     const QFileInfo info(path);
     if (info.exists())
         throw EDatabaseError(
@@ -107,7 +112,8 @@ void Create(const QString &path) {
     MoveIntoPlace(temp.fileName(), info.absoluteFilePath());
 }
 
-void Verify(sqlite3 *db) {
+void Verify(sqlite3 *db)
+{
     const QString name = [&] {
         const char *path = sqlite3_db_filename(db, "main");
         return path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : u"Dolvek.DB"_s;

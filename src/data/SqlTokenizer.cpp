@@ -6,16 +6,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsNameStart(QChar c) {
+bool IsNameStart(QChar c)
+{
     return c.isLetter() || c == u'_' || c.isHighSurrogate() || c.isLowSurrogate();
 }
 
-bool IsNameChar(QChar c) {
+bool IsNameChar(QChar c)
+{
     return IsNameStart(c) || c.isDigit() || c == u'$';
 }
 
 // A quoted token: 'text' or "name", the quote doubled inside.
-qsizetype QuotedEnd(const QString &sql, qsizetype start, QString &value) {
+qsizetype QuotedEnd(const QString &sql, qsizetype start, QString &value)
+{
     const QChar quote = sql.at(start);
     qsizetype i = start + 1;
     while (i < sql.size()) {
@@ -34,7 +37,8 @@ qsizetype QuotedEnd(const QString &sql, qsizetype start, QString &value) {
     throw EDatabaseError(u"The SQL statement has a quoted name without its closing quote"_s);
 }
 
-qsizetype NumberEnd(const QString &sql, qsizetype i) {
+qsizetype NumberEnd(const QString &sql, qsizetype i)
+{
     const auto at = [&](qsizetype k) { return k < sql.size() ? sql.at(k) : QChar(); };
     if (at(i) == u'0' && (at(i + 1) == u'x' || at(i + 1) == u'X')) {
         i += 2;
@@ -54,7 +58,8 @@ qsizetype NumberEnd(const QString &sql, qsizetype i) {
 
 } // namespace
 
-QVector<SqlToken> TokenizeSql(const QString &sql) {
+QVector<SqlToken> TokenizeSql(const QString &sql)
+{
     QVector<SqlToken> tokens;
     qsizetype i = 0;
     const auto at = [&](qsizetype k) { return k < sql.size() ? sql.at(k) : QChar(); };

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 
 Statement::Statement(sqlite3 *db, const QString &sql)
     : m_db(db)
-    , m_sql(sql) {
+    , m_sql(sql)
+{
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     const int rc =
@@ -45,11 +46,13 @@ sqlite3_stmt *Statement::Release()
     return std::exchange(m_stmt, nullptr);
 }
 
-Statement::~Statement() {
+Statement::~Statement()
+{
     sqlite3_finalize(m_stmt);
 }
 
-void Statement::Bind(int index, const QVariant &value) {
+void Statement::Bind(int index, const QVariant &value)
+{
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -82,18 +85,21 @@ void Statement::Bind(int index, const QVariant &value) {
         RaiseStoreError(m_db, rc);
 }
 
-int Statement::ParameterCount() const {
+int Statement::ParameterCount() const
+{
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
-QString Statement::ParameterName(int index) const {
+QString Statement::ParameterName(int index) const
+{
     const char *name = sqlite3_bind_parameter_name(m_stmt, index);
     if (!name || name[0] == '?')
         return QString();
     return QString::fromUtf8(name + 1);
 }
 
-bool Statement::Step() {
+bool Statement::Step()
+{
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -102,24 +108,29 @@ bool Statement::Step() {
     RaiseStoreError(m_db, rc);
 }
 
-int Statement::ColumnCount() const {
+int Statement::ColumnCount() const
+{
     return sqlite3_column_count(m_stmt);
 }
 
-QString Statement::ColumnName(int column) const {
+QString Statement::ColumnName(int column) const
+{
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-QString Statement::DeclaredType(int column) const {
+QString Statement::DeclaredType(int column) const
+{
     const char *type = sqlite3_column_decltype(m_stmt, column);
     return type ? QString::fromUtf8(type).toUpper() : QString();
 }
 
-bool Statement::ColumnIsInteger(int column) const {
+bool Statement::ColumnIsInteger(int column) const
+{
     return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
-QVariant Statement::Value(int column) const {
+QVariant Statement::Value(int column) const
+{
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, column));
@@ -134,7 +145,8 @@ QVariant Statement::Value(int column) const {
     }
 }
 
-void ExecSql(sqlite3 *db, const QString &sql) {
+void ExecSql(sqlite3 *db, const QString &sql)
+{
     char *message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -143,17 +155,20 @@ void ExecSql(sqlite3 *db, const QString &sql) {
 }
 
 Transaction::Transaction(sqlite3 *db)
-    : m_db(db) {
+    : m_db(db)
+{
     ExecSql(db, u"BEGIN IMMEDIATE"_s);
     m_open = true;
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     if (m_open)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Transaction::Commit() {
+void Transaction::Commit()
+{
     ExecSql(m_db, u"COMMIT"_s);
     m_open = false;
 }

@@ -11,14 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString QuotedName(const QString &name) {
+QString QuotedName(const QString &name)
+{
     QString quoted = name;
     quoted.replace(u'"', u"\"\""_s);
     return u'"' + quoted + u'"';
 }
 
 // "Dolvek.DB" is the table dolvek.
-QString SqlTableName(const QString &tableName) {
+QString SqlTableName(const QString &tableName)
+{
     if (tableName.endsWith(u".DB"_s, Qt::CaseInsensitive))
         return tableName.chopped(3);
     return tableName;
@@ -40,8 +42,8 @@ struct TTable::Private {
     sqlite3 *Db() const { return TDatabase::Default().Handle(); }
 
     // One row by a condition on rowid; false when there is none.
-    bool Fetch(const QString &condition, const QVariantList &values, qint64 &id,
-               TRecord &row) const {
+    bool Fetch(const QString &condition, const QVariantList &values, qint64 &id, TRecord &row) const
+    {
         Statement statement(
             Db(), u"SELECT rowid, %1 FROM %2 %3"_s.arg(selectList, QuotedName(table), condition));
         for (int i = 0; i < values.size(); ++i)
@@ -55,11 +57,13 @@ struct TTable::Private {
         return true;
     }
 
-    bool FetchAt(int recNo, qint64 &id, TRecord &row) const {
+    bool FetchAt(int recNo, qint64 &id, TRecord &row) const
+    {
         return Fetch(u"ORDER BY rowid LIMIT 1 OFFSET ?1"_s, {recNo - 1}, id, row);
     }
 
-    qint64 Count(const QString &condition, const QVariantList &values) const {
+    qint64 Count(const QString &condition, const QVariantList &values) const
+    {
         Statement statement(Db(),
                             u"SELECT count(*) FROM %1 %2"_s.arg(QuotedName(table), condition));
         for (int i = 0; i < values.size(); ++i)
@@ -71,11 +75,14 @@ struct TTable::Private {
 
 TTable::TTable(QObject *parent)
     : TDataSet(parent)
-    , d(std::make_unique<Private>()) {}
+    , d(std::make_unique<Private>())
+{
+}
 
 TTable::~TTable() = default;
 
-void TTable::DoOpen() {
+void TTable::DoOpen()
+{
     const QString table = SqlTableName(TableName);
     sqlite3 *db = TDatabase::Default().Handle();
     QStringList columns;
@@ -104,17 +111,20 @@ void TTable::DoOpen() {
     *d = std::move(opened);
 }
 
-void TTable::DoClose() {
+void TTable::DoClose()
+{
     *d = Private();
 }
 
-int TTable::RecordCount() const {
+int TTable::RecordCount() const
+{
     if (!Active())
         return 0;
     return static_cast<int>(d->Count(QString(), {}));
 }
 
-int TTable::RecNo() const {
+int TTable::RecNo() const
+{
     if (d->currentId < 0)
         return 0;
     if (d->recNo < 0)
@@ -122,11 +132,13 @@ int TTable::RecNo() const {
     return d->recNo;
 }
 
-void TTable::SetRecNo(int recNo) {
+void TTable::SetRecNo(int recNo)
+{
     MoveTo(recNo);
 }
 
-void TTable::InternalMove(int recNo) {
+void TTable::InternalMove(int recNo)
+{
     const int from = RecNo();
     qint64 id = -1;
     TRecord row;
@@ -145,7 +157,8 @@ void TTable::InternalMove(int recNo) {
     d->recNo = recNo;
 }
 
-bool TTable::HasRowAfterCurrent() const {
+bool TTable::HasRowAfterCurrent() const
+{
     if (d->currentId < 0)
         return false;
     Statement statement(
@@ -155,7 +168,8 @@ bool TTable::HasRowAfterCurrent() const {
     return statement.Value(0).toLongLong() != 0;
 }
 
-QVariant TTable::ValueAt(int recNo, int index) const {
+QVariant TTable::ValueAt(int recNo, int index) const
+{
     if (recNo == RecNo())
         return d->current.value(index);
     qint64 id = -1;
@@ -163,27 +177,33 @@ QVariant TTable::ValueAt(int recNo, int index) const {
     return d->FetchAt(recNo, id, row) ? row.value(index) : QVariant();
 }
 
-TRecord TTable::InternalRecord() const {
+TRecord TTable::InternalRecord() const
+{
     return d->current;
 }
 
-int TTable::RecordSize() const {
+int TTable::RecordSize() const
+{
     return static_cast<int>(d->columns.size());
 }
 
-void TTable::Insert() {
+void TTable::Insert()
+{
     TDataSet::Insert();
 }
 
-void TTable::Post() {
+void TTable::Post()
+{
     TDataSet::Post();
 }
 
-void TTable::Cancel() {
+void TTable::Cancel()
+{
     TDataSet::Cancel();
 }
 
-void TTable::InternalPost() {
+void TTable::InternalPost()
+{
     sqlite3 *db = d->Db();
     QStringList names;
     QVariantList values;
@@ -234,7 +254,8 @@ void TTable::InternalPost() {
     d->current = stored;
 }
 
-void TTable::Delete() {
+void TTable::Delete()
+{
     CheckActive();
     if (m_state == TDataSetState::Insert || m_state == TDataSetState::Edit) {
         // A pending row or change is only dropped; nothing stored is touched.

@@ -1,4 +1,6 @@
 #include "data/UpdateSQL.h"
 
 TUpdateSQL::TUpdateSQL(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}

@@ -25,7 +25,8 @@ using namespace Qt::StringLiterals;
 
 TfrmRaz *frmRaz = nullptr;
 
-TfrmRaz::TfrmRaz() {
+TfrmRaz::TfrmRaz()
+{
     SetCaption(u"Razduzenje"_s);
     SetBounds(222, 151, 822, 538);
     setFont(PixelFont(u"MS Sans Serif"_s, 11, false));
@@ -150,19 +151,22 @@ TfrmRaz::TfrmRaz() {
     BitBtn4->OnClick = [this] { BitBtn4Click(); };
 }
 
-void TfrmRaz::FormActivate() {
+void TfrmRaz::FormActivate()
+{
     Edit1->SetText(TodayDayText());
     Edit2->SetFocus();
 }
 
-void TfrmRaz::Edit1KeyPress(QChar &Key) {
+void TfrmRaz::Edit1KeyPress(QChar &Key)
+{
     if (Key == u'+') {
         Key = QChar(0);
         PostSelectNext();
     }
 }
 
-void TfrmRaz::Edit2KeyPress(QChar &Key) {
+void TfrmRaz::Edit2KeyPress(QChar &Key)
+{
     if (Key == u'+') {
         Key = QChar(0);
         PostSelectNext();
@@ -171,7 +175,8 @@ void TfrmRaz::Edit2KeyPress(QChar &Key) {
         Abort();
 }
 
-void TfrmRaz::Edit1Exit() {
+void TfrmRaz::Edit1Exit()
+{
     // Listing the same district and day again keeps the letter the operator sees as current.
     const bool same = Query1->Active() && !Query1->IsEmpty() && Edit2->Text() == ListedDistrict &&
                       Edit1->Text() == ListedDay;
@@ -195,12 +200,14 @@ void TfrmRaz::Edit1Exit() {
     }
 }
 
-void TfrmRaz::Edit2Exit() {
+void TfrmRaz::Edit2Exit()
+{
     // Leaving either field builds the same list.
     Edit1Exit();
 }
 
-void TfrmRaz::StatusWrite(const QString &T) {
+void TfrmRaz::StatusWrite(const QString &T)
+{
     // A closed or empty list has no letter to mark: nothing is stored.
     if (!Query1->Active())
         return;
@@ -214,19 +221,23 @@ void TfrmRaz::StatusWrite(const QString &T) {
     Query1->Next();
 }
 
-void TfrmRaz::BitBtn1Click() {
+void TfrmRaz::BitBtn1Click()
+{
     StatusWrite(u"Urucena"_s);
 }
 
-void TfrmRaz::BitBtn2Click() {
+void TfrmRaz::BitBtn2Click()
+{
     frmRazlog->Show();
 }
 
-void TfrmRaz::BitBtn3Click() {
+void TfrmRaz::BitBtn3Click()
+{
     StatusWrite(u"Isporuka"_s);
 }
 
-void TfrmRaz::BitBtn4Click() {
+void TfrmRaz::BitBtn4Click()
+{
     Query2->Close();
     Query2->SQL.Clear();
     Query2->SQL.Add(u"select count(status) from dolvek"_s);

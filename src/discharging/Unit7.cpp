@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 TfrmRazlog *frmRazlog = nullptr;
 
-TfrmRazlog::TfrmRazlog() {
+TfrmRazlog::TfrmRazlog()
+{
     SetCaption(u"frmRazlog"_s);
     SetBounds(256, 335, 427, 184);
     setFont(PixelFont(u"MS Sans Serif"_s, 11, false));
@@ -50,7 +51,8 @@ TfrmRazlog::TfrmRazlog() {
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
 }
 
-void TfrmRazlog::BitBtn1Click() {
+void TfrmRazlog::BitBtn1Click()
+{
     frmRaz->StatusWrite(ComboBox1->Text() + u" vr"_s + TodayDayText());
     Close();
 }

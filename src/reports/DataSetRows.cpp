@@ -8,28 +8,35 @@
 
 TDataSetRows::TDataSetRows(TDataSet *dataSet)
     : QObject(dataSet)
-    , m_dataSet(dataSet) {}
+    , m_dataSet(dataSet)
+{
+}
 
-bool TDataSetRows::Active() const {
+bool TDataSetRows::Active() const
+{
     return m_dataSet->Active();
 }
 
-int TDataSetRows::RowCount() const {
+int TDataSetRows::RowCount() const
+{
     return m_dataSet->Active() ? m_dataSet->RecordCount() : 0;
 }
 
-int TDataSetRows::CurrentRow() const {
+int TDataSetRows::CurrentRow() const
+{
     return m_dataSet->Active() ? m_dataSet->RecNo() : 0;
 }
 
-int TDataSetRows::ColumnIndex(const QString &name) const {
+int TDataSetRows::ColumnIndex(const QString &name) const
+{
     if (!m_dataSet->Active())
         return -1;
     const TField *field = m_dataSet->FindField(name);
     return field ? field->Index() : -1;
 }
 
-QString TDataSetRows::Text(int row, int column) const {
+QString TDataSetRows::Text(int row, int column) const
+{
     // The text AsString gives, read from any row without moving the cursor (and so without
     // telling the grids bound to the dataset).
     TField *field = nullptr;
@@ -47,7 +54,8 @@ QString TDataSetRows::Text(int row, int column) const {
     return value.toString();
 }
 
-TRowSource *RowsOf(TDataSet *dataSet) {
+TRowSource *RowsOf(TDataSet *dataSet)
+{
     if (!dataSet)
         return nullptr;
     if (auto *rows = dataSet->findChild<TDataSetRows *>(QString(), Qt::FindDirectChildrenOnly))

@@ -1,6 +1,7 @@
 #include "reports/Document.h"
 
-const TPrimitive *TPage::Find(const QString &name) const {
+const TPrimitive *TPage::Find(const QString &name) const
+{
     for (const TPrimitive &item : items) {
         if (item.name == name)
             return &item;
@@ -8,7 +9,8 @@ const TPrimitive *TPage::Find(const QString &name) const {
     return nullptr;
 }
 
-QVector<const TPrimitive *> TPage::FindAll(const QString &name) const {
+QVector<const TPrimitive *> TPage::FindAll(const QString &name) const
+{
     QVector<const TPrimitive *> found;
     for (const TPrimitive &item : items) {
         if (item.name == name)

@@ -8,12 +8,14 @@
 
 namespace {
 
-int Tenths(qreal mm) {
+int Tenths(qreal mm)
+{
     return qRound(mm * 10);
 }
 
 void PrintBand(TPage &page, const TQRBand &band, const QPointF &origin,
-               const TPrintContext &context) {
+               const TPrintContext &context)
+{
     for (const TQRElement *element : band.Elements()) {
         if (element->Enabled)
             element->Print(page, origin, context);
@@ -22,7 +24,8 @@ void PrintBand(TPage &page, const TQRBand &band, const QPointF &origin,
 
 } // namespace
 
-TDocument LayOut(const TQuickRep &report, const QString &today) {
+TDocument LayOut(const TQuickRep &report, const QString &today)
+{
     TDocument document;
     document.paper = QSizeF(report.PageWidth, report.PageHeight);
 

@@ -11,14 +11,16 @@ struct DeviceScale {
     qreal y;
 
     QPointF operator()(const QPointF &mm) const { return {mm.x() * x, mm.y() * y}; }
-    QRectF operator()(const QRectF &mm) const {
+    QRectF operator()(const QRectF &mm) const
+    {
         return {(*this)(mm.topLeft()), (*this)(mm.bottomRight())};
     }
 };
 
 } // namespace
 
-void PaintPage(QPainter &painter, const TPage &page) {
+void PaintPage(QPainter &painter, const TPage &page)
+{
     const QPaintDevice *device = painter.device();
     const DeviceScale toDevice{device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4};
 
@@ -41,7 +43,8 @@ void PaintPage(QPainter &painter, const TPage &page) {
     painter.restore();
 }
 
-bool RenderToPdf(const TDocument &document, const QString &fileName) {
+bool RenderToPdf(const TDocument &document, const QString &fileName)
+{
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
     writer.setPageSize(QPageSize(document.paper, QPageSize::Millimeter));

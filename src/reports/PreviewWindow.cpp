@@ -23,7 +23,8 @@ TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
     : m_report(report)
     , m_document(std::move(document))
     , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
     setWindowTitle(u"Print Preview"_s);
     SetUpReportPrinter(*m_previewPrinter);
     SetUpReportPrinter(*m_printer);
@@ -77,7 +78,8 @@ TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
 TQRPreview::~TQRPreview() = default;
 
 QAction *TQRPreview::AddAction(const QString &text, const QList<QKeySequence> &keys,
-                               const std::function<void()> &run) {
+                               const std::function<void()> &run)
+{
     auto *action = new QAction(text, this);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -87,50 +89,61 @@ QAction *TQRPreview::AddAction(const QString &text, const QList<QKeySequence> &k
     return action;
 }
 
-int TQRPreview::PageCount() const {
+int TQRPreview::PageCount() const
+{
     // Before the view has painted, the pages it will show.
     const int shown = m_view->pageCount();
     return shown > 0 ? shown : m_document.PageCount();
 }
 
-int TQRPreview::CurrentPage() const {
+int TQRPreview::CurrentPage() const
+{
     return m_view->pageCount() > 0 ? m_view->currentPage() : 1;
 }
 
-void TQRPreview::ShowPage(int page) {
+void TQRPreview::ShowPage(int page)
+{
     m_view->setCurrentPage(qBound(1, page, PageCount()));
     UpdateStatus();
 }
 
-void TQRPreview::FirstPage() {
+void TQRPreview::FirstPage()
+{
     ShowPage(1);
 }
 
-void TQRPreview::PriorPage() {
+void TQRPreview::PriorPage()
+{
     ShowPage(CurrentPage() - 1);
 }
 
-void TQRPreview::NextPage() {
+void TQRPreview::NextPage()
+{
     ShowPage(CurrentPage() + 1);
 }
 
-void TQRPreview::LastPage() {
+void TQRPreview::LastPage()
+{
     ShowPage(PageCount());
 }
 
-void TQRPreview::ZoomWholePage() {
+void TQRPreview::ZoomWholePage()
+{
     m_view->fitInView();
 }
 
-void TQRPreview::ZoomActualSize() {
+void TQRPreview::ZoomActualSize()
+{
     m_view->setZoomFactor(1.0);
 }
 
-void TQRPreview::ZoomPageWidth() {
+void TQRPreview::ZoomPageWidth()
+{
     m_view->fitToWidth();
 }
 
-bool TQRPreview::PrinterSetup() {
+bool TQRPreview::PrinterSetup()
+{
     QPrintDialog dialog(m_printer.get(), this);
     dialog.setWindowTitle(u"Printer setup"_s);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
@@ -139,7 +152,8 @@ bool TQRPreview::PrinterSetup() {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void TQRPreview::Print() {
+void TQRPreview::Print()
+{
     if (!m_printer->isValid() || (m_printer->outputFormat() == QPrinter::PdfFormat &&
                                   m_printer->outputFileName().isEmpty())) {
         if (!PrinterSetup())
@@ -150,7 +164,8 @@ void TQRPreview::Print() {
     PrintDocument(m_report->Prepare(), *m_printer, this);
 }
 
-void TQRPreview::BringToFront() {
+void TQRPreview::BringToFront()
+{
     showMaximized();
     raise();
     if (Application)
@@ -159,7 +174,8 @@ void TQRPreview::BringToFront() {
         activateWindow();
 }
 
-QList<TQRPreview *> TQRPreview::OpenWindows() {
+QList<TQRPreview *> TQRPreview::OpenWindows()
+{
     QList<TQRPreview *> open;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *preview = qobject_cast<TQRPreview *>(widget);
@@ -169,11 +185,13 @@ QList<TQRPreview *> TQRPreview::OpenWindows() {
     return open;
 }
 
-void TQRPreview::UpdateStatus() {
+void TQRPreview::UpdateStatus()
+{
     m_status->setText(u"%1 / %2"_s.arg(CurrentPage()).arg(PageCount()));
 }
 
-void TQRPreview::hideEvent(QHideEvent *event) {
+void TQRPreview::hideEvent(QHideEvent *event)
+{
     QWidget::hideEvent(event);
     // A minimized window is hidden spontaneously; it is still open.
     if (!event->spontaneous())

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The pages to print, 0-based, copies included when the printer cannot make them itself.
-QVector<int> PrintOrder(const TDocument &document, const QPrinter &printer) {
+QVector<int> PrintOrder(const TDocument &document, const QPrinter &printer)
+{
     int from = 1;
     int to = document.PageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -39,7 +40,8 @@ QVector<int> PrintOrder(const TDocument &document, const QPrinter &printer) {
 
 } // namespace
 
-void SetUpReportPrinter(QPrinter &printer) {
+void SetUpReportPrinter(QPrinter &printer)
+{
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
@@ -49,7 +51,8 @@ void SetUpReportPrinter(QPrinter &printer) {
     printer.setPaperSource(QPrinter::Auto);
 }
 
-bool PrintDocument(const TDocument &document, QPrinter &printer, QWidget *parent) {
+bool PrintDocument(const TDocument &document, QPrinter &printer, QWidget *parent)
+{
     // Positions are from the paper's corner whatever printer set-up said.
     printer.setFullPage(true);
     const QVector<int> order = PrintOrder(document, printer);

@@ -5,9 +5,12 @@
 
 TQRBand::TQRBand(TQuickRep *report, TQRBandType type)
     : QObject(report)
-    , m_type(type) {}
+    , m_type(type)
+{
+}
 
-QVector<TQRElement *> TQRBand::Elements() const {
+QVector<TQRElement *> TQRBand::Elements() const
+{
     QVector<TQRElement *> elements;
     for (QObject *child : children()) {
         if (auto *element = qobject_cast<TQRElement *>(child))

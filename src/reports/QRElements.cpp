@@ -6,16 +6,20 @@
 #include "reports/TextLayout.h"
 
 TQRElement::TQRElement(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
-void TQRElement::SetBounds(qreal left, qreal top, qreal width, qreal height) {
+void TQRElement::SetBounds(qreal left, qreal top, qreal width, qreal height)
+{
     Left = left;
     Top = top;
     Width = width;
     Height = height;
 }
 
-QFont TQRElement::Font() const {
+QFont TQRElement::Font() const
+{
     if (m_font)
         return *m_font;
     if (const TQuickRep *report = Report())
@@ -23,7 +27,8 @@ QFont TQRElement::Font() const {
     return {};
 }
 
-TQuickRep *TQRElement::Report() const {
+TQuickRep *TQRElement::Report() const
+{
     for (QObject *up = parent(); up; up = up->parent()) {
         if (auto *report = qobject_cast<TQuickRep *>(up))
             return report;
@@ -31,22 +36,26 @@ TQuickRep *TQRElement::Report() const {
     return nullptr;
 }
 
-void TQRElement::Print(TPage &page, const QPointF &origin, const TPrintContext &context) const {
+void TQRElement::Print(TPage &page, const QPointF &origin, const TPrintContext &context) const
+{
     const QString text = Text(context);
     if (text.isEmpty())
         return;
     page.items.append(LayOutText(objectName(), Bounds().translated(origin), Font(), text));
 }
 
-QString TQRElement::Text(const TPrintContext &) const {
+QString TQRElement::Text(const TPrintContext &) const
+{
     return Caption;
 }
 
-QString TQRSysData::Text(const TPrintContext &context) const {
+QString TQRSysData::Text(const TPrintContext &context) const
+{
     return Caption + context.today;
 }
 
-void TQRShape::Print(TPage &page, const QPointF &origin, const TPrintContext &) const {
+void TQRShape::Print(TPage &page, const QPointF &origin, const TPrintContext &) const
+{
     TPrimitive shape;
     shape.kind = TPrimitive::Kind::Rectangle;
     shape.name = objectName();
@@ -54,22 +63,26 @@ void TQRShape::Print(TPage &page, const QPointF &origin, const TPrintContext &) 
     page.items.append(shape);
 }
 
-void TQRDBText::SetDataSet(TDataSet *dataSet) {
+void TQRDBText::SetDataSet(TDataSet *dataSet)
+{
     m_rows = RowsOf(dataSet);
 }
 
 void TQRDBText::SetLookup(TDataSet *source, const QString &keyField, const QString &valueField,
-                          const QString &missing) {
+                          const QString &missing)
+{
     SetLookup(RowsOf(source), keyField, valueField, missing);
 }
 
 void TQRDBText::SetLookup(const TRowSource *source, const QString &keyField,
-                          const QString &valueField, const QString &missing) {
+                          const QString &valueField, const QString &missing)
+{
     DataField = valueField;
     m_lookup = Lookup{source, keyField, missing};
 }
 
-QString TQRDBText::Text(const TPrintContext &context) const {
+QString TQRDBText::Text(const TPrintContext &context) const
+{
     if (!m_rows || !m_rows->Active())
         return {};
     const int row =

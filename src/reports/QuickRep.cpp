@@ -14,21 +14,27 @@ using namespace Qt::StringLiterals;
 
 TQuickRep::TQuickRep(QObject *parent)
     : QObject(parent)
-    , Font(PointFont(u"Arial"_s, 10, false)) {}
+    , Font(PointFont(u"Arial"_s, 10, false))
+{
+}
 
-TQuickRep::~TQuickRep() {
+TQuickRep::~TQuickRep()
+{
     delete m_preview;
 }
 
-void TQuickRep::SetDataSet(TDataSet *dataSet) {
+void TQuickRep::SetDataSet(TDataSet *dataSet)
+{
     m_rows = RowsOf(dataSet);
 }
 
-TQRPreview *TQuickRep::PreviewWindow() const {
+TQRPreview *TQuickRep::PreviewWindow() const
+{
     return m_preview;
 }
 
-TQRBand *TQuickRep::Band(TQRBandType type) const {
+TQRBand *TQuickRep::Band(TQRBandType type) const
+{
     for (QObject *child : children()) {
         auto *band = qobject_cast<TQRBand *>(child);
         if (band && band->BandType() == type)
@@ -37,7 +43,8 @@ TQRBand *TQuickRep::Band(TQRBandType type) const {
     return nullptr;
 }
 
-QVector<TQRElement *> TQuickRep::PageElements() const {
+QVector<TQRElement *> TQuickRep::PageElements() const
+{
     QVector<TQRElement *> elements;
     for (QObject *child : children()) {
         if (auto *element = qobject_cast<TQRElement *>(child))
@@ -46,11 +53,13 @@ QVector<TQRElement *> TQuickRep::PageElements() const {
     return elements;
 }
 
-TDocument TQuickRep::Prepare() const {
+TDocument TQuickRep::Prepare() const
+{
     return LayOut(*this, TodayDayText());
 }
 
-void TQuickRep::Preview() {
+void TQuickRep::Preview()
+{
     if (m_preview) {
         m_preview->BringToFront();
         return;

@@ -8,7 +8,8 @@ namespace {
 constexpr qreal referenceDpi = 1200.0;
 constexpr qreal heightTolerance = 0.1;
 
-const QPaintDevice *ReferenceDevice() {
+const QPaintDevice *ReferenceDevice()
+{
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
         const int dotsPerMetre = qRound(referenceDpi / 0.0254);
@@ -19,19 +20,22 @@ const QPaintDevice *ReferenceDevice() {
     return &device;
 }
 
-qreal ToMm(qreal dots) {
+qreal ToMm(qreal dots)
+{
     return dots * 25.4 / referenceDpi;
 }
 
 } // namespace
 
-QFont ReportFont(const QFont &font) {
+QFont ReportFont(const QFont &font)
+{
     QFont report = font;
     report.setHintingPreference(QFont::PreferNoHinting);
     return report;
 }
 
-QStringList WrapText(const QString &text, const QFont &font, qreal width) {
+QStringList WrapText(const QString &text, const QFont &font, qreal width)
+{
     const QFontMetricsF metrics(ReportFont(font), ReferenceDevice());
     const auto fits = [&](const QString &line) {
         return ToMm(metrics.horizontalAdvance(line)) <= width + 1e-9;
@@ -63,7 +67,8 @@ QStringList WrapText(const QString &text, const QFont &font, qreal width) {
 }
 
 TPrimitive LayOutText(const QString &name, const QRectF &box, const QFont &font,
-                      const QString &text) {
+                      const QString &text)
+{
     TPrimitive item;
     item.kind = TPrimitive::Kind::Text;
     item.name = name;

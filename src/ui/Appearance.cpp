@@ -10,7 +10,8 @@ void SetSilver(QWidget *control)
         palette.setColor(role, Silver());
     // Disabled controls keep their grey text.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(group, role, Qt::black);
     control->setPalette(palette);
     control->setAutoFillBackground(true);

@@ -116,8 +116,7 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         WindowActivated(widget);
-    }
-    else if (!event->spontaneous())
+    } else if (!event->spontaneous())
         WindowHidden(widget);
     return false;
 }

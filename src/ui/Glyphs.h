@@ -11,8 +11,8 @@ enum class TGlyph {
     Clipboard,         // a clipboard with a pen
     Printer,
     Magnifier,
-    CheckMark,         // a green check mark
-    CancelCross,       // a red cross
+    CheckMark,   // a green check mark
+    CancelCross, // a red cross
 };
 
 QIcon GlyphIcon(TGlyph glyph, int size = 32);

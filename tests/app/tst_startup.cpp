@@ -75,8 +75,8 @@ private slots:
     void createsTheNineInstancesAndShowsOnlyTheMainWindow()
     {
         RunningProgram program;
-        const QList<TForm *> windows{frmNavigator, frmUnos,     frmIzborUnosa,
-                                     frmRaz,       frmIzborStampa, frmRazlog, frmPretraga};
+        const QList<TForm *> windows{frmNavigator,   frmUnos,   frmIzborUnosa, frmRaz,
+                                     frmIzborStampa, frmRazlog, frmPretraga};
         for (TForm *w : windows)
             QVERIFY(w);
         QVERIFY(frmStampaDostava);
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(Application->MainForm(), frmNavigator);
         for (TForm *w : windows.mid(1))
             QVERIFY2(!w->isVisible(), qPrintable(w->windowTitle()));
-        const QStringList titles{u"Unos"_s, u"IzborUnosa"_s, u"Razduzenje"_s, u"Stampa"_s,
-                                 u"frmRazlog"_s, u"frmPretraga"_s};
+        const QStringList titles{u"Unos"_s,   u"IzborUnosa"_s, u"Razduzenje"_s,
+                                 u"Stampa"_s, u"frmRazlog"_s,  u"frmPretraga"_s};
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(windows[i + 1]->windowTitle(), titles[i]);
     }
@@ -147,10 +147,10 @@ private slots:
         QTest::addColumn<QString>("sql");        // run on a new SQLite file instead
         QTest::addColumn<QString>("says");
         QTest::newRow("no register") << QByteArray() << QString() << u"Dolvek.DB"_s;
-        QTest::newRow("not SQLite") << QByteArray("just some text, not a database\n")
-                                    << QString() << u"Dolvek.DB"_s;
-        QTest::newRow("no table dolvek") << QByteArray() << u"create table other (x)"_s
-                                         << u"dolvek"_s;
+        QTest::newRow("not SQLite")
+            << QByteArray("just some text, not a database\n") << QString() << u"Dolvek.DB"_s;
+        QTest::newRow("no table dolvek")
+            << QByteArray() << u"create table other (x)"_s << u"dolvek"_s;
         QTest::newRow("a column missing")
             << QByteArray()
             << u"create table dolvek (ID integer primary key, RedBr text, Datum date)"_s

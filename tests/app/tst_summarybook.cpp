@@ -1,7 +1,7 @@
 // The summary book through the main window's two commands: one row for every district with
 // letters of the day, each with its own district's counts, in both halves alike.
-#include "support/ReportRun.h"
 #include "support/MessageBoxes.h"
+#include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -31,7 +31,8 @@ struct District {
     QString status = u"Zaduzena"_s;
 };
 
-void AddLetters(const TempRegister &reg, const District &d) {
+void AddLetters(const TempRegister &reg, const District &d)
+{
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const auto add = [&](const QString &vrsta, const QVariant &ars, const QVariant &ar) {
         reg.AddRow({{u"Datum"_s, today},
@@ -50,7 +51,8 @@ void AddLetters(const TempRegister &reg, const District &d) {
         add(u"R"_s, QVariant(), QVariant());
 }
 
-QStringList Texts(const TPage &page, const QString &name) {
+QStringList Texts(const TPage &page, const QString &name)
+{
     QStringList texts;
     for (const TPrimitive *item : page.FindAll(name))
         texts.append(item->text);
@@ -77,7 +79,8 @@ private slots:
 
 private:
     // Runs one of the two commands from the menu and returns the pages its preview showed.
-    TDocument Half(bool discharge) {
+    TDocument Half(bool discharge)
+    {
         TMenuItem *command =
             discharge ? frmNavigator->Knjigarazduzenja1 : frmNavigator->Knjigazaduzenja1;
         return RunToPreview(*book, [&] { command->trigger(); }).document;
@@ -88,17 +91,20 @@ private:
     TfrmKnjigaZadRaz *book = nullptr;
 };
 
-void tst_SummaryBook::init() {
+void tst_SummaryBook::init()
+{
     program = std::make_unique<RunningProgram>();
     reg = &program->Register();
     book = frmKnjigaZadRaz;
 }
 
-void tst_SummaryBook::cleanup() {
+void tst_SummaryBook::cleanup()
+{
     program.reset();
 }
 
-void tst_SummaryBook::creation() {
+void tst_SummaryBook::creation()
+{
     QVERIFY(!book->Query1->Active());
     QCOMPARE(book->Query1->SQL.Lines(),
              (QStringList{u"select reon,count(vrsta) from dolvek"_s, u"group by reon"_s}));
@@ -114,7 +120,8 @@ void tst_SummaryBook::creation() {
     QCOMPARE(document.pages[0].items.size(), 2);
 }
 
-void tst_SummaryBook::elements_data() {
+void tst_SummaryBook::elements_data()
+{
     QTest::addColumn<bool>("discharge");
     QTest::addColumn<QString>("element");
     QTest::addColumn<QRectF>("rect");  // on the paper, first row
@@ -161,7 +168,8 @@ void tst_SummaryBook::elements_data() {
     }
 }
 
-void tst_SummaryBook::elements() {
+void tst_SummaryBook::elements()
+{
     QFETCH(bool, discharge);
     QFETCH(QString, element);
     QFETCH(QRectF, rect);
@@ -185,7 +193,8 @@ void tst_SummaryBook::elements() {
     QVERIFY(items[0]->font.bold());
 }
 
-void tst_SummaryBook::eachRowHasItsOwnDistrictsCounts() {
+void tst_SummaryBook::eachRowHasItsOwnDistrictsCounts()
+{
     // Charged today: 5, 2 and 7 letters, of which ARS 1, 0, 3 and AR 2, 1, 0.
     AddLetters(*reg, {u"3"_s, 1, 2, 2});
     AddLetters(*reg, {u"1"_s, 0, 1, 1});
@@ -216,7 +225,8 @@ void tst_SummaryBook::eachRowHasItsOwnDistrictsCounts() {
         QCOMPARE(charged[i]->rect.top(), right[i]->rect.top());
 }
 
-void tst_SummaryBook::everyLetterDischargedGivesTheSameTotals() {
+void tst_SummaryBook::everyLetterDischargedGivesTheSameTotals()
+{
     AddLetters(*reg, {u"4"_s, 2, 1, 1, u"Urucena"_s});
     AddLetters(*reg, {u"9"_s, 0, 3, 0, u"Odseljen vr1.1.26."_s});
     const TPage charged = Half(false).pages[0];
@@ -225,7 +235,8 @@ void tst_SummaryBook::everyLetterDischargedGivesTheSameTotals() {
     QCOMPARE(Texts(discharged, u"QRDBText5"_s), (QStringList{u"4"_s, u"3"_s}));
 }
 
-void tst_SummaryBook::twentyThirdDistrictStartsPage2() {
+void tst_SummaryBook::twentyThirdDistrictStartsPage2()
+{
     for (int d = 1; d <= 23; ++d)
         AddLetters(*reg, {u"%1"_s.arg(d, 2, 10, QLatin1Char('0')), 1, 1, 0});
     const TDocument document = Half(false);
@@ -238,9 +249,12 @@ void tst_SummaryBook::twentyThirdDistrictStartsPage2() {
     QCOMPARE(Texts(document.pages[1], u"QRDBText4"_s), QStringList{u"23"_s});
 }
 
-void tst_SummaryBook::noLettersOfTheDay() {
+void tst_SummaryBook::noLettersOfTheDay()
+{
     // Yesterday's letters do not count today.
-    reg->AddRow({{u"RedBr"_s, u"1"_s}, {u"Reon"_s, u"1"_s}, {u"Vrsta"_s, u"R"_s},
+    reg->AddRow({{u"RedBr"_s, u"1"_s},
+                 {u"Reon"_s, u"1"_s},
+                 {u"Vrsta"_s, u"R"_s},
                  {u"Datum"_s, QDate::currentDate().addDays(-1).toString(Qt::ISODate)}});
     TDocument document = Half(true);
     QCOMPARE(document.PageCount(), 1);
@@ -251,13 +265,14 @@ void tst_SummaryBook::noLettersOfTheDay() {
     QCOMPARE(document.pages[0].items.size(), 2);
 }
 
-void tst_SummaryBook::openFailureShowsNothing() {
+void tst_SummaryBook::openFailureShowsNothing()
+{
     AddLetters(*reg, {u"1"_s, 1, 1, 1});
     Half(false);
     reg->Exec(u"drop table dolvek"_s);
     PreviewRun run;
-    const auto boxes =
-        AnswerBoxes([&] { run = RunToPreview(*book, [] { frmNavigator->Knjigarazduzenja1->trigger(); }); });
+    const auto boxes = AnswerBoxes(
+        [&] { run = RunToPreview(*book, [] { frmNavigator->Knjigarazduzenja1->trigger(); }); });
     QVERIFY(!run.shown);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(book->QRLabel1->Caption, u"Knjiga zaduzenja i razduzenja dostavljaca"_s);

@@ -12,7 +12,8 @@ class TestDayText : public QObject {
     Q_OBJECT
 
 private slots:
-    void roundTrip_data() {
+    void roundTrip_data()
+    {
         QTest::addColumn<QDate>("date");
         const int year = QDate::currentDate().year();
         QTest::newRow("today") << QDate::currentDate();
@@ -23,14 +24,16 @@ private slots:
         QTest::newRow("40 years ahead") << QDate(year + 40, 6, 1);
         QTest::newRow("40 years back") << QDate(year - 40, 6, 1);
     }
-    void roundTrip() {
+    void roundTrip()
+    {
         QFETCH(QDate, date);
         const QString text = DayText(date);
         QCOMPARE(ParseDayText(text), date);
         QCOMPARE(ParseDayText(u"  "_s + text + u" "_s), date);
     }
 
-    void todayIsTheLocalesShortFormat() {
+    void todayIsTheLocalesShortFormat()
+    {
         const QString expected = qEnvironmentVariable("LC_ALL") == u"sr_RS@latin"_s ? u"d.M.yy."_s
                                  : qEnvironmentVariable("LC_ALL") == u"en_US"_s     ? u"M/d/yy"_s
                                                                                 : u"d MMM yyyy"_s;
@@ -39,7 +42,8 @@ private slots:
         QCOMPARE(ParseDayText(TodayDayText()), QDate::currentDate());
     }
 
-    void notADate_data() {
+    void notADate_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::newRow("word") << u"abc"_s;
         QTest::newRow("empty") << QString();
@@ -61,7 +65,8 @@ private slots:
             QTest::newRow("31 February") << u"31 Feb 2026"_s;
         }
     }
-    void notADate() {
+    void notADate()
+    {
         QFETCH(QString, text);
         try {
             ParseDayText(text);

@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Three letters of district 7: RedBr 1, 2, 3 with numbers 101, 102, 103.
-void Fill(const TempRegister &reg) {
+void Fill(const TempRegister &reg)
+{
     for (int i = 1; i <= 3; ++i)
         reg.AddRow({{u"RedBr"_s, QString::number(i)},
                     {u"Reon"_s, u"7"_s},
@@ -27,7 +28,8 @@ void Fill(const TempRegister &reg) {
                     {u"Primalac"_s, u"P%1"_s.arg(i)}});
 }
 
-void OpenList(TQuery &query) {
+void OpenList(TQuery &query)
+{
     query.SQL.Add(u"select * from dolvek"_s);
     query.SQL.Add(u"where reon = '7'"_s);
     query.SQL.Add(u"order by redbr"_s);
@@ -40,7 +42,8 @@ class TestDbControls : public QObject {
     Q_OBJECT
 
 private slots:
-    void editFollowsTheDataSet() {
+    void editFollowsTheDataSet()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -62,7 +65,8 @@ private slots:
     }
 
     // Typed text reaches the pending row when the focus leaves and before the row is stored.
-    void editWritesOnExitAndBeforeStoring() {
+    void editWritesOnExitAndBeforeStoring()
+    {
         TempRegister reg;
         TTable table;
         table.TableName = u"Dolvek.DB"_s;
@@ -104,7 +108,8 @@ private slots:
         QCOMPARE(table.State(), TDataSetState::Insert);
     }
 
-    void gridShowsRowsAndFollowsBothWays() {
+    void gridShowsRowsAndFollowsBothWays()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -172,7 +177,8 @@ private slots:
         QCOMPARE(query.RecNo(), 3);
     }
 
-    void tabLeavesTheGridFromItsEdgeCells() {
+    void tabLeavesTheGridFromItsEdgeCells()
+    {
         TempRegister reg;
         Fill(reg);
         TApplication application;
@@ -203,7 +209,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), before);
     }
 
-    void ctrlDeleteAsksThenRemoves() {
+    void ctrlDeleteAsksThenRemoves()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;

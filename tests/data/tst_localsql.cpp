@@ -14,7 +14,8 @@ namespace {
 
 const QSet<QString> dateColumns = {u"datum"_s};
 
-TranslatedSql Translate(const QString &sql) {
+TranslatedSql Translate(const QString &sql)
+{
     return TranslateLocalSql(sql, dateColumns);
 }
 
@@ -24,7 +25,8 @@ class TestLocalSql : public QObject {
     Q_OBJECT
 
 private slots:
-    void translates_data() {
+    void translates_data()
+    {
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("sqlite");
         QTest::addColumn<QVector<QVariant>>("literals");
@@ -95,7 +97,8 @@ private slots:
             << u"update dolvek\nset\n  Status = :Status\nwhere\n  ID = :OLD_ID"_s
             << QVector<QVariant>{};
     }
-    void translates() {
+    void translates()
+    {
         QFETCH(QString, local);
         QFETCH(QString, sqlite);
         QFETCH(QVector<QVariant>, literals);
@@ -104,19 +107,22 @@ private slots:
         QCOMPARE(translated.literals, literals);
     }
 
-    void refuses_data() {
+    void refuses_data()
+    {
         QTest::addColumn<QString>("local");
         QTest::newRow("unterminated text") << u"where reon = 'abc"_s;
         QTest::newRow("unterminated quoted name") << u"select \"abc from t"_s;
         QTest::newRow("unterminated comment") << u"select 1 /* x"_s;
         QTest::newRow("positional parameter") << u"where reon = ?"_s;
     }
-    void refuses() {
+    void refuses()
+    {
         QFETCH(QString, local);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, Translate(local));
     }
 
-    void dayThatIsNoDateNamesTheText() {
+    void dayThatIsNoDateNamesTheText()
+    {
         try {
             Translate(u"and datum = '31.31.31.'"_s);
             QFAIL("no error");
@@ -126,7 +132,8 @@ private slots:
     }
 
     // Any input ends in a translation or in one of the two errors, never in a crash.
-    void survivesArbitraryInput() {
+    void survivesArbitraryInput()
+    {
         const QString alphabet = u"'\"`[]():;,.=<>!-/*?xdatumcount 0123456789\n\u0161\U0001F600"_s;
         QRandomGenerator random(20261222);
         for (int round = 0; round < 5000; ++round) {

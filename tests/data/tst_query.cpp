@@ -25,7 +25,8 @@ const QString charged = u"\"Zaduzena\""_s;
 // District 7 has eleven letters of the day (kinds ARS, AR, R in turn; the first three
 // discharged), district 5 two charged AR letters, district 05 one discharged R letter, and
 // district 7 one letter of the day before. Two letters carry the number O'Brien.
-void Fill(const TempRegister &reg) {
+void Fill(const TempRegister &reg)
+{
     const QString iso = day.toString(Qt::ISODate);
     const QStringList kinds = {u"R"_s, u"ARS"_s, u"AR"_s};
     const QStringList discharged = {u"Urucena"_s, u"Isporuka"_s, u"Odseljen vr1.1.26."_s};
@@ -68,7 +69,8 @@ void Fill(const TempRegister &reg) {
                 {u"Broj"_s, u"O'Brien"_s}});
 }
 
-void SetLines(TQuery &query, const QStringList &lines) {
+void SetLines(TQuery &query, const QStringList &lines)
+{
     query.Close();
     query.SQL.Clear();
     for (const QString &line : lines)
@@ -76,7 +78,8 @@ void SetLines(TQuery &query, const QStringList &lines) {
 }
 
 // Every row's fields as texts, in order.
-QList<QStringList> Rows(TQuery &query, const QStringList &fields) {
+QList<QStringList> Rows(TQuery &query, const QStringList &fields)
+{
     QList<QStringList> rows;
     for (query.First(); !query.Eof(); query.Next()) {
         QStringList row;
@@ -90,7 +93,8 @@ QList<QStringList> Rows(TQuery &query, const QStringList &fields) {
 }
 
 // The plan SQLite makes for a translated statement.
-QStringList Plan(const TranslatedSql &sql) {
+QStringList Plan(const TranslatedSql &sql)
+{
     sqlite3 *db = TDatabase::Default().Handle();
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = (u"EXPLAIN QUERY PLAN "_s + sql.sql).toUtf8();
@@ -118,7 +122,8 @@ class TestQuery : public QObject {
     Q_OBJECT
 
 private slots:
-    void statementsOfTheProgram_data() {
+    void statementsOfTheProgram_data()
+    {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<Table>("result");
@@ -187,7 +192,8 @@ private slots:
         QTest::newRow("start-up count of ar") << QStringList{u"select count(ar) from dolvek"_s}
                                               << QStringList{u"COUNT OF ar"_s} << Table{{u"6"_s}};
     }
-    void statementsOfTheProgram() {
+    void statementsOfTheProgram()
+    {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, fields);
         QFETCH(Table, result);
@@ -212,7 +218,8 @@ private slots:
         }
     }
 
-    void startUpListHasAllColumns() {
+    void startUpListHasAllColumns()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -227,7 +234,8 @@ private slots:
     }
 
     // Texts reach the file and come back exactly as typed, whatever they contain.
-    void textsAreStoredAndSelectedExactly_data() {
+    void textsAreStoredAndSelectedExactly_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::newRow("single quotes") << u"O'Brien ''x'"_s;
         QTest::newRow("double quotes") << u"\"Zaduzena\" \"a\"\"b"_s;
@@ -237,7 +245,8 @@ private slots:
         QTest::newRow("control characters") << u"a\tb\nc\u0001d"_s;
         QTest::newRow("parameter look-alike") << u":Status ?1 ?"_s;
     }
-    void textsAreStoredAndSelectedExactly() {
+    void textsAreStoredAndSelectedExactly()
+    {
         QFETCH(QString, text);
         TempRegister reg;
         reg.AddRow({{u"Broj"_s, u"other"_s}});
@@ -261,7 +270,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT count(*) FROM dolvek"_s), QList<QStringList>{{u"2"_s}});
     }
 
-    void openErrors() {
+    void openErrors()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -288,7 +298,8 @@ private slots:
         QCOMPARE(list.FieldCount(), 0);
     }
 
-    void persistentFieldsBindByName() {
+    void persistentFieldsBindByName()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -304,7 +315,8 @@ private slots:
         QCOMPARE(query.FieldByName(u"COUNT OF redbr"_s), count);
     }
 
-    void readOnlyWithoutCachedUpdates() {
+    void readOnlyWithoutCachedUpdates()
+    {
         TempRegister reg;
         Fill(reg);
         TQuery query;
@@ -330,15 +342,18 @@ private:
     std::unique_ptr<TQuery> m_query;
     std::unique_ptr<TUpdateSQL> m_update;
 
-    QString StatusInFile(const QString &redBr) const {
+    QString StatusInFile(const QString &redBr) const
+    {
         return m_reg->Select(
             u"SELECT Status FROM dolvek WHERE Reon = '7' AND RedBr = '%1' AND Datum = '%2'"_s.arg(
                 redBr, day.toString(Qt::ISODate)))[0][0];
     }
-    QString Shown(const char *field = "Status") const {
+    QString Shown(const char *field = "Status") const
+    {
         return m_query->FieldByName(QString::fromLatin1(field))->AsString();
     }
-    void StatusWrite(const QString &status) {
+    void StatusWrite(const QString &status)
+    {
         m_query->CancelUpdates();
         m_query->Edit();
         m_query->FieldByName(u"Status"_s)->SetAsString(status);
@@ -348,7 +363,8 @@ private:
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         m_reg = std::make_unique<TempRegister>();
         Fill(*m_reg);
         m_update = std::make_unique<TUpdateSQL>();
@@ -367,13 +383,15 @@ private slots:
                             u"and datum = "_s + QuotedStr(DayText(day)), u"order by redbr"_s});
         m_query->Open();
     }
-    void cleanup() {
+    void cleanup()
+    {
         m_query.reset();
         m_update.reset();
         m_reg.reset();
     }
 
-    void statusWriteStoresAndMovesOn() {
+    void statusWriteStoresAndMovesOn()
+    {
         m_query->SetRecNo(5); // RedBr "3"... order 1, 10, 11, 2, 3
         QCOMPARE(Shown("RedBr"), u"3"_s);
         StatusWrite(u"Isporuka"_s);
@@ -397,7 +415,8 @@ private slots:
         QVERIFY(!m_query->UpdatesPending());
     }
 
-    void rowGoneIsUpdateFailedAndChangesNothing() {
+    void rowGoneIsUpdateFailedAndChangesNothing()
+    {
         m_query->SetRecNo(4); // RedBr "2"
         m_query->Edit();
         m_query->FieldByName(u"Status"_s)->SetAsString(u"Urucena"_s);
@@ -424,7 +443,8 @@ private slots:
         QVERIFY(!m_query->UpdatesPending());
     }
 
-    void cancelDropsAChangeInProgress() {
+    void cancelDropsAChangeInProgress()
+    {
         m_query->Edit();
         m_query->FieldByName(u"Status"_s)->SetAsString(u"X"_s);
         m_query->Cancel();
@@ -434,13 +454,15 @@ private slots:
         QCOMPARE(StatusInFile(u"1"_s), u"Urucena"_s);
     }
 
-    void removalHidesTheRowUntilCancelled_data() {
+    void removalHidesTheRowUntilCancelled_data()
+    {
         QTest::addColumn<int>("recNo");
         QTest::addColumn<QString>("nextCurrent");
         QTest::newRow("middle row: the next one") << 2 << u"11"_s;
         QTest::newRow("last row: the previous one") << 11 << u"8"_s;
     }
-    void removalHidesTheRowUntilCancelled() {
+    void removalHidesTheRowUntilCancelled()
+    {
         QFETCH(int, recNo);
         QFETCH(QString, nextCurrent);
         m_query->SetRecNo(recNo);
@@ -457,7 +479,8 @@ private slots:
         QCOMPARE(Shown("RedBr"), removed);
     }
 
-    void removalAppliedThroughTheDeleteStatement() {
+    void removalAppliedThroughTheDeleteStatement()
+    {
         m_query->First();
         m_query->Delete();
         m_query->ApplyUpdates();
@@ -467,7 +490,8 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QApplication app(argc, argv);
     TestQuery query;
     TestCachedUpdates cached;

@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString OpenError() {
+QString OpenError()
+{
     try {
         TDatabase::Default().Handle();
     } catch (const EDatabaseError &error) {
@@ -25,21 +26,24 @@ QString OpenError() {
     return QString();
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes) {
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
 // A register made with plain SQL, for files that are SQLite but no register.
-void MakeSqlite(const QString &path, const QString &sql) {
+void MakeSqlite(const QString &path, const QString &sql)
+{
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 
-QByteArray ParadoxHeader() {
+QByteArray ParadoxHeader()
+{
     QByteArray head(2048, '\0');
     head[0] = 0x5a; // record size 90
     head[1] = 0x00;
@@ -56,7 +60,8 @@ class TestRegister : public QObject {
     Q_OBJECT
 
 private slots:
-    void createMakesTheTable() {
+    void createMakesTheTable()
+    {
         TempRegister reg;
         const QList<QStringList> columns =
             reg.Select(u"SELECT name, type FROM pragma_table_info('dolvek')"_s);
@@ -82,14 +87,16 @@ private slots:
                  QStringList{u"Dolvek.DB"_s});
     }
 
-    void createRefusesAnExistingFile() {
+    void createRefusesAnExistingFile()
+    {
         TempRegister reg(false);
         WriteFile(reg.FilePath(), "keep me");
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, Register::Create(u"Dolvek.DB"_s));
         QCOMPARE(reg.FileBytes(), QByteArray("keep me"));
     }
 
-    void initTool() {
+    void initTool()
+    {
         TempRegister reg(false);
         QProcess first;
         first.start(QStringLiteral(DOLVEK_INIT), {});
@@ -109,7 +116,8 @@ private slots:
         QCOMPARE(reg.FileBytes(), before);
     }
 
-    void refusesWhatIsNoRegister_data() {
+    void refusesWhatIsNoRegister_data()
+    {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("words");
         QTest::newRow("no file") << 0 << u"The register Dolvek.DB was not found in "_s;
@@ -121,7 +129,8 @@ private slots:
             << 3 << u"Dolvek.DB is not a Dostava register: the table dolvek lacks the column Ar"_s;
         QTest::newRow("Paradox table") << 4 << u"Dolvek.DB is a Paradox table"_s;
     }
-    void refusesWhatIsNoRegister() {
+    void refusesWhatIsNoRegister()
+    {
         QFETCH(int, kind);
         QFETCH(QString, words);
         TempRegister reg(false);
@@ -157,7 +166,8 @@ private slots:
         QCOMPARE(QFile::exists(reg.FilePath()), kind != 0);
     }
 
-    void readOnlyRegisterOpensButRefusesToStore() {
+    void readOnlyRegisterOpensButRefusesToStore()
+    {
         TempRegister reg;
         reg.AddRow({{u"Reon"_s, u"7"_s}});
         QFile::setPermissions(reg.FilePath(),
@@ -181,7 +191,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT count(*) FROM dolvek"_s), QList<QStringList>{{u"1"_s}});
     }
 
-    void lockedRegisterWaitsThenRefuses() {
+    void lockedRegisterWaitsThenRefuses()
+    {
         TempRegister reg;
         TTable table;
         table.TableName = u"Dolvek.DB"_s;
@@ -209,7 +220,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT Broj FROM dolvek"_s), QList<QStringList>{{u"55"_s}});
     }
 
-    void folderGoneIsReported() {
+    void folderGoneIsReported()
+    {
         TempRegister reg;
         TTable table;
         table.TableName = u"Dolvek.DB"_s;

@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Today() {
+QString Today()
+{
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
@@ -21,13 +22,15 @@ class TestTable : public QObject {
     Q_OBJECT
 
 private:
-    void OpenTable(TTable &table) {
+    void OpenTable(TTable &table)
+    {
         table.TableName = u"Dolvek.DB"_s;
         table.Open();
     }
 
 private slots:
-    void opensWithTheRegistersFields() {
+    void opensWithTheRegistersFields()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -48,7 +51,8 @@ private slots:
         }
     }
 
-    void insertPostsOnlyTheAssignedColumns() {
+    void insertPostsOnlyTheAssignedColumns()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -70,7 +74,8 @@ private slots:
                                             u"Zaduzena"_s, Today(), u"integer"_s}}));
     }
 
-    void postReadsTheStoredRowBack() {
+    void postReadsTheStoredRowBack()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -85,7 +90,8 @@ private slots:
         QCOMPARE(table.RecNo(), 1);
     }
 
-    void untouchedPendingRowIsDropped() {
+    void untouchedPendingRowIsDropped()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -95,7 +101,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT count(*) FROM dolvek"_s), QList<QStringList>{{u"0"_s}});
     }
 
-    void deleteAndCloseDropThePendingRow() {
+    void deleteAndCloseDropThePendingRow()
+    {
         TempRegister reg;
         reg.AddRow({{u"Broj"_s, u"1"_s}});
         TTable table;
@@ -110,7 +117,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT Broj FROM dolvek"_s), QList<QStringList>{{u"1"_s}});
     }
 
-    void textsAreCutToTheColumnWidth_data() {
+    void textsAreCutToTheColumnWidth_data()
+    {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         const QString thirty = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"_s;
@@ -124,7 +132,8 @@ private slots:
             << thirty.left(29) + smile + u"x"_s << thirty.left(29) + smile;
         QTest::newRow("spaces only are text") << u"   "_s << u"   "_s;
     }
-    void textsAreCutToTheColumnWidth() {
+    void textsAreCutToTheColumnWidth()
+    {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         TempRegister reg;
@@ -137,7 +146,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT Primalac FROM dolvek"_s), QList<QStringList>{{stored}});
     }
 
-    void emptyTextIsNull() {
+    void emptyTextIsNull()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -149,7 +159,8 @@ private slots:
                  QList<QStringList>{{u"1"_s}});
     }
 
-    void fieldErrors() {
+    void fieldErrors()
+    {
         TempRegister reg;
         reg.AddRow({{u"RedBr"_s, u"x1"_s}});
         TTable table;
@@ -170,7 +181,8 @@ private slots:
     }
 
     // A row the store refuses stays pending with every value, and can be put right and stored.
-    void refusedRowStaysPending() {
+    void refusedRowStaysPending()
+    {
         TempRegister reg;
         TTable table;
         OpenTable(table);
@@ -188,7 +200,8 @@ private slots:
         QCOMPARE(reg.Select(u"SELECT Broj FROM dolvek"_s), QList<QStringList>{{u"42"_s}});
     }
 
-    void browsesOneRowAtATime() {
+    void browsesOneRowAtATime()
+    {
         TempRegister reg;
         for (const QString &broj : {u"a"_s, u"b"_s, u"c"_s})
             reg.AddRow({{u"Broj"_s, broj}});
@@ -212,7 +225,8 @@ private slots:
         QCOMPARE(moved.count(), 4);
     }
 
-    void editStoresAStoredRow() {
+    void editStoresAStoredRow()
+    {
         TempRegister reg;
         reg.AddRow({{u"Broj"_s, u"1"_s}, {u"Status"_s, u"Urucena"_s}});
         TTable table;

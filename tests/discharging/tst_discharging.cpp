@@ -34,12 +34,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Iso(const QDate &day) {
+QString Iso(const QDate &day)
+{
     return day.toString(Qt::ISODate);
 }
 
 // Letters numbered 1 to count of a district and day, all charged.
-void AddLetters(const TempRegister &reg, const QString &district, const QDate &day, int count) {
+void AddLetters(const TempRegister &reg, const QString &district, const QDate &day, int count)
+{
     for (int i = 1; i <= count; ++i)
         reg.Exec(u"INSERT INTO dolvek (RedBr, Datum, Vrsta, Reon, Broj, Pbroj, Primalac, R) "
                  "VALUES ('%1', '%2', 'R', '%3', 'RR%3%1', '11000', 'PRIMALAC %1', 'R')"_s.arg(
@@ -47,7 +49,8 @@ void AddLetters(const TempRegister &reg, const QString &district, const QDate &d
 }
 
 // The stored status of each letter of a district and day, in running-number order.
-QStringList Statuses(const TempRegister &reg, const QString &district, const QDate &day) {
+QStringList Statuses(const TempRegister &reg, const QString &district, const QDate &day)
+{
     QStringList statuses;
     const auto rows = reg.Select(u"SELECT Status FROM dolvek WHERE Reon = '%1' AND Datum = '%2' "
                                  "ORDER BY CAST(RedBr AS INTEGER)"_s.arg(district, Iso(day)));
@@ -56,12 +59,14 @@ QStringList Statuses(const TempRegister &reg, const QString &district, const QDa
     return statuses;
 }
 
-QStringList Charged(int count) {
+QStringList Charged(int count)
+{
     return QStringList(count, u"Zaduzena"_s);
 }
 
 // The texts of a column of the discharge list as the grid shows them.
-QStringList Listed(int column) {
+QStringList Listed(int column)
+{
     const QAbstractItemModel *model = frmRaz->DBGrid1->model();
     QStringList texts;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -70,7 +75,8 @@ QStringList Listed(int column) {
 }
 
 // The running number of the letter the grid marks as current; says so when the list disagrees.
-QString Current() {
+QString Current()
+{
     const QModelIndex index = frmRaz->DBGrid1->currentIndex();
     const QString shown = index.isValid()
                               ? frmRaz->DBGrid1->model()->index(index.row(), 0).data().toString()
@@ -81,43 +87,50 @@ QString Current() {
     return shown == listed ? shown : u"grid %1, list %2"_s.arg(shown, listed);
 }
 
-QWidget *Focused() {
+QWidget *Focused()
+{
     return QApplication::focusWidget();
 }
 
 // Keys typed into whatever has the focus, the posted moves included.
-void Type(const QString &keys) {
+void Type(const QString &keys)
+{
     for (const QChar key : keys) {
         QTest::keyClick(Focused(), key.toLatin1());
         QCoreApplication::processEvents();
     }
 }
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
     QTest::keyClick(Focused(), key, modifiers);
     QCoreApplication::processEvents();
 }
 
-void Click(QWidget *button) {
+void Click(QWidget *button)
+{
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
 // A click on a row of the discharge list, as the operator picks a letter.
-void ClickRow(int row) {
+void ClickRow(int row)
+{
     TDBGrid *grid = frmRaz->DBGrid1;
     const QRect cell = grid->visualRect(grid->model()->index(row, 2));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QCoreApplication::processEvents();
 }
 
-void ShowDischargeForm() {
+void ShowDischargeForm()
+{
     frmNavigator->Razduzenjedostavljaca1->trigger();
     QCoreApplication::processEvents();
 }
 
 // The menu, the district and two "+": the list of today's letters with the focus in it.
-void ListDistrict(const QString &district) {
+void ListDistrict(const QString &district)
+{
     ShowDischargeForm();
     Type(district + u"++"_s);
 }
@@ -128,7 +141,8 @@ struct PreviewSeen {
     TDocument document;
 };
 
-PreviewSeen RunClosingPreview(const std::function<void()> &action) {
+PreviewSeen RunClosingPreview(const std::function<void()> &action)
+{
     PreviewSeen seen;
     QTimer poll;
     poll.setInterval(10);
@@ -149,13 +163,15 @@ PreviewSeen RunClosingPreview(const std::function<void()> &action) {
 // A second connection that keeps the register locked while it lives.
 class FileLock {
 public:
-    explicit FileLock(const QString &path) {
+    explicit FileLock(const QString &path)
+    {
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
         m_ok = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~FileLock() { Release(); }
     bool Held() const { return m_ok && m_db; }
-    void Release() {
+    void Release()
+    {
         if (!m_db)
             return;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -203,7 +219,8 @@ private:
     std::unique_ptr<RunningProgram> m_program;
 };
 
-void tst_Discharging::firstShowing() {
+void tst_Discharging::firstShowing()
+{
     AddLetters(Reg(), u"7"_s, QDate::currentDate(), 2);
     ShowDischargeForm();
 
@@ -225,7 +242,8 @@ void tst_Discharging::firstShowing() {
     QCOMPARE(Statuses(Reg(), u"7"_s, QDate::currentDate()), Charged(2));
 }
 
-void tst_Discharging::districtAndPlusListToday() {
+void tst_Discharging::districtAndPlusListToday()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 3);
     AddLetters(Reg(), u"8"_s, today, 2);
@@ -245,7 +263,8 @@ void tst_Discharging::districtAndPlusListToday() {
     QCOMPARE(Current(), u"1"_s);
 }
 
-void tst_Discharging::activationRebuildsFromDayField() {
+void tst_Discharging::activationRebuildsFromDayField()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 3);
     AddLetters(Reg(), u"7"_s, today.addDays(-2), 1);
@@ -266,7 +285,8 @@ void tst_Discharging::activationRebuildsFromDayField() {
     QCOMPARE(Current(), u"1"_s);
 }
 
-void tst_Discharging::districtFieldKeys_data() {
+void tst_Discharging::districtFieldKeys_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
 
@@ -278,7 +298,8 @@ void tst_Discharging::districtFieldKeys_data() {
     QTest::newRow("Delete") << int(Qt::Key_Delete) << u"1"_s;
 }
 
-void tst_Discharging::districtFieldKeys() {
+void tst_Discharging::districtFieldKeys()
+{
     QFETCH(int, key);
     QFETCH(QString, text);
     ShowDischargeForm();
@@ -290,7 +311,8 @@ void tst_Discharging::districtFieldKeys() {
     QCOMPARE(Focused(), frmRaz->Edit2);
 }
 
-void tst_Discharging::runningNumbersSortAsText() {
+void tst_Discharging::runningNumbersSortAsText()
+{
     AddLetters(Reg(), u"7"_s, QDate::currentDate(), 12);
     ListDistrict(u"7"_s);
 
@@ -298,7 +320,8 @@ void tst_Discharging::runningNumbersSortAsText() {
                                      u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}));
 }
 
-void tst_Discharging::statusButtonMarksCurrentAndMovesOn_data() {
+void tst_Discharging::statusButtonMarksCurrentAndMovesOn_data()
+{
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("status");
 
@@ -306,7 +329,8 @@ void tst_Discharging::statusButtonMarksCurrentAndMovesOn_data() {
     QTest::newRow("Isporuka") << 3 << u"Isporuka"_s;
 }
 
-void tst_Discharging::statusButtonMarksCurrentAndMovesOn() {
+void tst_Discharging::statusButtonMarksCurrentAndMovesOn()
+{
     QFETCH(int, button);
     QFETCH(QString, status);
     TBitBtn *other = button == 1 ? frmRaz->BitBtn3 : frmRaz->BitBtn1;
@@ -338,7 +362,8 @@ void tst_Discharging::statusButtonMarksCurrentAndMovesOn() {
     QCOMPARE(Statuses(Reg(), u"8"_s, today), Charged(1));
 }
 
-void tst_Discharging::stampaRefusesWhileLettersCharged() {
+void tst_Discharging::stampaRefusesWhileLettersCharged()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 3);
     Reg().Exec(u"UPDATE dolvek SET Status = 'Urucena' WHERE RedBr IN ('1', '3')"_s);
@@ -357,7 +382,8 @@ void tst_Discharging::stampaRefusesWhileLettersCharged() {
     QCOMPARE(Current(), u"2"_s);
 }
 
-void tst_Discharging::stampaRunsOverprint_data() {
+void tst_Discharging::stampaRunsOverprint_data()
+{
     QTest::addColumn<QString>("district");
     QTest::addColumn<QStringList>("printed");
 
@@ -367,7 +393,8 @@ void tst_Discharging::stampaRunsOverprint_data() {
     QTest::newRow("no letters") << u"9"_s << QStringList{};
 }
 
-void tst_Discharging::stampaRunsOverprint() {
+void tst_Discharging::stampaRunsOverprint()
+{
     QFETCH(QString, district);
     QFETCH(QStringList, printed);
     const QDate today = QDate::currentDate();
@@ -396,7 +423,8 @@ void tst_Discharging::stampaRunsOverprint() {
                           u"and Status <> \"Zaduzena\""_s, u"order by redbr"_s}));
 }
 
-void tst_Discharging::deletedRowComesBackAndStaysInTable() {
+void tst_Discharging::deletedRowComesBackAndStaysInTable()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 5);
     ListDistrict(u"7"_s);
@@ -418,7 +446,8 @@ void tst_Discharging::deletedRowComesBackAndStaysInTable() {
     QCOMPARE(Current(), u"5"_s);
 }
 
-void tst_Discharging::vanishedLetterReportsUpdateFailed() {
+void tst_Discharging::vanishedLetterReportsUpdateFailed()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 5);
     ListDistrict(u"7"_s);
@@ -442,7 +471,8 @@ void tst_Discharging::vanishedLetterReportsUpdateFailed() {
     QCOMPARE(Current(), u"5"_s);
 }
 
-void tst_Discharging::lockedRegisterKeepsStatusUntilFree() {
+void tst_Discharging::lockedRegisterKeepsStatusUntilFree()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 5);
     ListDistrict(u"7"_s);
@@ -476,7 +506,8 @@ void tst_Discharging::lockedRegisterKeepsStatusUntilFree() {
     QCOMPARE(Current(), u"4"_s);
 }
 
-void tst_Discharging::reasonStoredWithReturnDay_data() {
+void tst_Discharging::reasonStoredWithReturnDay_data()
+{
     QTest::addColumn<int>("down");      // Down presses in the list of reasons
     QTest::addColumn<QString>("typed"); // then typed
     QTest::addColumn<bool>("enter");    // Enter, else a click on OK
@@ -491,7 +522,8 @@ void tst_Discharging::reasonStoredWithReturnDay_data() {
     QTest::newRow("empty") << 0 << QString() << false << u" vr"_s + today;
 }
 
-void tst_Discharging::reasonStoredWithReturnDay() {
+void tst_Discharging::reasonStoredWithReturnDay()
+{
     QFETCH(int, down);
     QFETCH(QString, typed);
     QFETCH(bool, enter);
@@ -530,7 +562,8 @@ void tst_Discharging::reasonStoredWithReturnDay() {
     QCOMPARE(Current(), u"5"_s);
 }
 
-void tst_Discharging::returnOnAnotherDayThenUrucenoOnToday() {
+void tst_Discharging::returnOnAnotherDayThenUrucenoOnToday()
+{
     const QDate today = QDate::currentDate();
     const QDate earlier = today.addDays(-3);
     AddLetters(Reg(), u"7"_s, earlier, 3);
@@ -556,7 +589,8 @@ void tst_Discharging::returnOnAnotherDayThenUrucenoOnToday() {
     QCOMPARE(Current(), u"2"_s);
 }
 
-void tst_Discharging::cancelEscAndCloseBoxStoreNothing() {
+void tst_Discharging::cancelEscAndCloseBoxStoreNothing()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 2);
     ListDistrict(u"7"_s);
@@ -579,7 +613,8 @@ void tst_Discharging::cancelEscAndCloseBoxStoreNothing() {
     QCOMPARE(frmRazlog->ComboBox1->Text(), u"Odseljen"_s);
 }
 
-void tst_Discharging::okActsOnTheListAsItIsNow() {
+void tst_Discharging::okActsOnTheListAsItIsNow()
+{
     const QDate today = QDate::currentDate();
     AddLetters(Reg(), u"7"_s, today, 5);
     ListDistrict(u"7"_s);

@@ -5,7 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-PdfPages ReadPdfWords(const QString &fileName) {
+PdfPages ReadPdfWords(const QString &fileName)
+{
     QProcess process;
     process.start(u"pdftotext"_s, {u"-bbox"_s, fileName, u"-"_s});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)

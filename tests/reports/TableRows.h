@@ -14,12 +14,15 @@ struct TableRows : TRowSource {
 
     TableRows(QStringList columnNames, QVector<QStringList> values)
         : columns(std::move(columnNames))
-        , rows(std::move(values)) {}
+        , rows(std::move(values))
+    {
+    }
 
     bool Active() const override { return open; }
     int RowCount() const override { return open ? static_cast<int>(rows.size()) : 0; }
     int CurrentRow() const override { return open && !rows.isEmpty() ? current : 0; }
-    int ColumnIndex(const QString &name) const override {
+    int ColumnIndex(const QString &name) const override
+    {
         for (int i = 0; open && i < columns.size(); ++i) {
             if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
                 return i;
@@ -30,7 +33,8 @@ struct TableRows : TRowSource {
 };
 
 // `count` rows of one column "No" holding 1, 2, ... as text.
-inline TableRows NumberedRows(int count) {
+inline TableRows NumberedRows(int count)
+{
     QVector<QStringList> rows;
     for (int i = 1; i <= count; ++i)
         rows.append({QString::number(i)});

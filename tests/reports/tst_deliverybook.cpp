@@ -30,7 +30,9 @@ struct Letter {
         : redBr(number)
         , status(outcome)
         , primalac(recipient)
-        , potpis(signature) {}
+        , potpis(signature)
+    {
+    }
     int redBr;
     QString status;
     QString primalac;
@@ -38,7 +40,8 @@ struct Letter {
 };
 
 void AddLetters(const TempRegister &reg, const QList<Letter> &letters, const QString &reon = u"7"_s,
-                const QDate &day = bookDay) {
+                const QDate &day = bookDay)
+{
     for (const Letter &letter : letters) {
         reg.AddRow({{u"RedBr"_s, QString::number(letter.redBr)},
                     {u"Datum"_s, day.toString(Qt::ISODate)},
@@ -53,14 +56,16 @@ void AddLetters(const TempRegister &reg, const QList<Letter> &letters, const QSt
     }
 }
 
-QList<Letter> Numbered(int count) {
+QList<Letter> Numbered(int count)
+{
     QList<Letter> letters;
     for (int i = 1; i <= count; ++i)
         letters.append(Letter(i));
     return letters;
 }
 
-QStringList Texts(const TPage &page, const QString &name) {
+QStringList Texts(const TPage &page, const QString &name)
+{
     QStringList texts;
     for (const TPrimitive *item : page.FindAll(name))
         texts.append(item->text);
@@ -68,12 +73,14 @@ QStringList Texts(const TPage &page, const QString &name) {
 }
 
 // Inside, give or take the rounding of the PDF's coordinates.
-bool Inside(const QRectF &box, const QRectF &within) {
+bool Inside(const QRectF &box, const QRectF &within)
+{
     return within.adjusted(-0.01, -0.01, 0.01, 0.01).contains(box);
 }
 
 // 1 to n in the order of RedBr compared as text: 1, 10, 11, ..., 2, 20, ...
-QStringList TextOrder(int n) {
+QStringList TextOrder(int n)
+{
     QStringList numbers;
     for (int i = 1; i <= n; ++i)
         numbers.append(QString::number(i));
@@ -108,10 +115,12 @@ private slots:
     void overprintLandsInSignatureBoxes();
 
 private:
-    PreviewRun Charge(const QString &district = u"7"_s) {
+    PreviewRun Charge(const QString &district = u"7"_s)
+    {
         return RunToPreview(*book, [&] { book->ChargePrint(district, DayText(bookDay)); });
     }
-    PreviewRun Overprint(const QString &district = u"7"_s) {
+    PreviewRun Overprint(const QString &district = u"7"_s)
+    {
         return RunToPreview(*book, [&] { book->DischargeOverprint(district, DayText(bookDay)); });
     }
 
@@ -119,17 +128,20 @@ private:
     std::unique_ptr<TfrmStampaDostava> book;
 };
 
-void tst_DeliveryBook::init() {
+void tst_DeliveryBook::init()
+{
     reg = std::make_unique<TempRegister>();
     book = std::make_unique<TfrmStampaDostava>();
 }
 
-void tst_DeliveryBook::cleanup() {
+void tst_DeliveryBook::cleanup()
+{
     book.reset();
     reg.reset();
 }
 
-void tst_DeliveryBook::creation() {
+void tst_DeliveryBook::creation()
+{
     QVERIFY(book->Query1->Active());
     QCOMPARE(book->Query1->SQL.Lines(),
              (QStringList{u"select * from dolvek"_s, u"order by redbr"_s}));
@@ -141,13 +153,15 @@ void tst_DeliveryBook::creation() {
     QCOMPARE(book->ColumnHeaderBand1->Width, 184.68);
 }
 
-void tst_DeliveryBook::creationNeedsTheRegister() {
+void tst_DeliveryBook::creationNeedsTheRegister()
+{
     book.reset();
     reg = std::make_unique<TempRegister>(false);
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmStampaDostava());
 }
 
-void tst_DeliveryBook::elements_data() {
+void tst_DeliveryBook::elements_data()
+{
     QTest::addColumn<bool>("overprint");
     QTest::addColumn<QString>("element");
     QTest::addColumn<QRectF>("rect");  // on the paper, first row
@@ -193,7 +207,8 @@ void tst_DeliveryBook::elements_data() {
     }
 }
 
-void tst_DeliveryBook::elements() {
+void tst_DeliveryBook::elements()
+{
     QFETCH(bool, overprint);
     QFETCH(QString, element);
     QFETCH(QRectF, rect);
@@ -220,7 +235,8 @@ void tst_DeliveryBook::elements() {
     QCOMPARE(item.font.bold(), bold);
 }
 
-void tst_DeliveryBook::paging_data() {
+void tst_DeliveryBook::paging_data()
+{
     QTest::addColumn<int>("letters");
     QTest::addColumn<QList<int>>("rowsPerPage");
 
@@ -231,7 +247,8 @@ void tst_DeliveryBook::paging_data() {
     QTest::newRow("44: two full pages") << 44 << QList<int>{22, 22};
 }
 
-void tst_DeliveryBook::paging() {
+void tst_DeliveryBook::paging()
+{
     QFETCH(int, letters);
     QFETCH(QList<int>, rowsPerPage);
     QList<Letter> list;
@@ -265,7 +282,8 @@ void tst_DeliveryBook::paging() {
     }
 }
 
-void tst_DeliveryBook::runningNumberOrder() {
+void tst_DeliveryBook::runningNumberOrder()
+{
     // Stored out of order; the book lists them by RedBr compared as text, in both passes alike.
     QList<Letter> letters;
     for (const int redBr : {5, 12, 1, 9, 2, 11, 3, 10, 4, 8, 6, 7})
@@ -282,7 +300,8 @@ void tst_DeliveryBook::runningNumberOrder() {
     QCOMPARE(Texts(Overprint().document.pages[0], u"QRDBText7"_s), statuses);
 }
 
-void tst_DeliveryBook::modesInEitherOrder() {
+void tst_DeliveryBook::modesInEitherOrder()
+{
     AddLetters(*reg, Numbered(3));
     const QStringList charge = Describe(Charge().document);
     const QStringList overprint = Describe(Overprint().document);
@@ -296,7 +315,8 @@ void tst_DeliveryBook::modesInEitherOrder() {
     QCOMPARE(Describe(Charge().document), charge);
 }
 
-void tst_DeliveryBook::overprintSkipsChargedLetters() {
+void tst_DeliveryBook::overprintSkipsChargedLetters()
+{
     AddLetters(*reg, {{1, u"Urucena"_s}, {2, u"Zaduzena"_s}, {3, u"Isporuka"_s}});
     AddLetters(*reg, {{1, u"Isporuka"_s}}, u"8"_s);
     AddLetters(*reg, {{4, u"Isporuka"_s}}, u"7"_s, bookDay.addDays(1));
@@ -312,7 +332,8 @@ void tst_DeliveryBook::overprintSkipsChargedLetters() {
                           u"and Status <> \"Zaduzena\""_s, u"order by redbr"_s}));
 }
 
-void tst_DeliveryBook::emptyDistrict() {
+void tst_DeliveryBook::emptyDistrict()
+{
     AddLetters(*reg, Numbered(2));
     PreviewRun run = Charge(QString());
     QCOMPARE(run.document.PageCount(), 1);
@@ -327,7 +348,8 @@ void tst_DeliveryBook::emptyDistrict() {
     QCOMPARE(run.document.pages[0].items[0].name, u"QRSysData1"_s);
 }
 
-void tst_DeliveryBook::openFailureSkipsTheRest() {
+void tst_DeliveryBook::openFailureSkipsTheRest()
+{
     AddLetters(*reg, Numbered(2));
     for (const bool overprint : {false, true}) {
         PreviewRun run;
@@ -346,7 +368,8 @@ void tst_DeliveryBook::openFailureSkipsTheRest() {
     }
 }
 
-void tst_DeliveryBook::pdfLandsWhereLaidOut() {
+void tst_DeliveryBook::pdfLandsWhereLaidOut()
+{
     AddLetters(*reg, Numbered(23));
     const TDocument document = Charge().document;
     QCOMPARE(document.PageCount(), 2);
@@ -380,7 +403,8 @@ void tst_DeliveryBook::pdfLandsWhereLaidOut() {
     QCOMPARE(checked, 2 * (3 + 7) + 23 * 5);
 }
 
-void tst_DeliveryBook::overprintLandsInSignatureBoxes() {
+void tst_DeliveryBook::overprintLandsInSignatureBoxes()
+{
     QList<Letter> letters;
     for (int i = 1; i <= 23; ++i)
         letters.append(Letter(i, i % 2 ? u"Urucena"_s : u"Isporuka"_s));

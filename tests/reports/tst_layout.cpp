@@ -26,7 +26,8 @@ struct SmallReport : TQuickRep {
     TQRLabel *title = new TQRLabel(this);
     TQRSysData *date = new TQRSysData(this);
 
-    explicit SmallReport(const TRowSource *rows) {
+    explicit SmallReport(const TRowSource *rows)
+    {
         SetRows(rows);
         heading->setObjectName(u"heading"_s);
         heading->Caption = u"R.br"_s;
@@ -45,7 +46,8 @@ struct SmallReport : TQuickRep {
     }
 };
 
-QStringList Texts(const TPage &page, const QString &name) {
+QStringList Texts(const TPage &page, const QString &name)
+{
     QStringList texts;
     for (const TPrimitive *item : page.FindAll(name))
         texts.append(item->text);
@@ -66,7 +68,8 @@ private slots:
     void lookupByKey();
 };
 
-void tst_Layout::paging_data() {
+void tst_Layout::paging_data()
+{
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("rowsPerPage");
 
@@ -78,7 +81,8 @@ void tst_Layout::paging_data() {
     QTest::newRow("45 rows") << 45 << QList<int>{22, 22, 1};
 }
 
-void tst_Layout::paging() {
+void tst_Layout::paging()
+{
     QFETCH(int, rows);
     QFETCH(QList<int>, rowsPerPage);
     const TableRows data = NumberedRows(rows);
@@ -121,7 +125,8 @@ void tst_Layout::paging() {
     QCOMPARE(row, rows);
 }
 
-void tst_Layout::switchesAndCaptions() {
+void tst_Layout::switchesAndCaptions()
+{
     const TableRows data = NumberedRows(3);
     SmallReport report(&data);
 
@@ -154,7 +159,8 @@ void tst_Layout::switchesAndCaptions() {
     QCOMPARE(Texts(LayOut(report, today).pages[0], u"date"_s), QStringList{u"Datum: 22.12.26."_s});
 }
 
-void tst_Layout::dataBoundTexts_data() {
+void tst_Layout::dataBoundTexts_data()
+{
     QTest::addColumn<QString>("binding");
     QTest::addColumn<QStringList>("printed");
 
@@ -169,7 +175,8 @@ void tst_Layout::dataBoundTexts_data() {
     QTest::newRow("no rows bound") << u"none"_s << QStringList{};
 }
 
-void tst_Layout::dataBoundTexts() {
+void tst_Layout::dataBoundTexts()
+{
     QFETCH(QString, binding);
     QFETCH(QStringList, printed);
     const TableRows data = NumberedRows(3);
@@ -194,7 +201,8 @@ void tst_Layout::dataBoundTexts() {
     QCOMPARE(Texts(document.pages[0], u"number"_s), printed);
 }
 
-void tst_Layout::lookupByKey() {
+void tst_Layout::lookupByKey()
+{
     // Three districts drive; the counts of another result belong to them by district, whatever
     // order or gaps that result has.
     const TableRows districts({u"reon"_s, u"COUNT OF vrsta"_s},

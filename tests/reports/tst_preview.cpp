@@ -36,7 +36,8 @@ struct NumberReport : TQuickRep {
     TQRLabel *heading = new TQRLabel(header);
     TQRDBText *number = new TQRDBText(detail);
 
-    explicit NumberReport(const TRowSource *rows) {
+    explicit NumberReport(const TRowSource *rows)
+    {
         heading->Caption = u"No"_s;
         heading->SetBounds(2.12, 2.12, 12.96, 6.61);
         SetRows(rows);
@@ -49,7 +50,8 @@ struct NumberReport : TQuickRep {
 
 // Runs `step` from the event loop Preview() waits in, once its window is there; then closes the
 // window, so that a failed check ends the test instead of leaving Preview() waiting.
-void WhilePreviewOpen(QObject *context, const std::function<void(TQRPreview *)> &step) {
+void WhilePreviewOpen(QObject *context, const std::function<void(TQRPreview *)> &step)
+{
     QTimer::singleShot(0, context, [step] {
         const QList<TQRPreview *> open = TQRPreview::OpenWindows();
         QVERIFY(open.size() == 1);
@@ -58,7 +60,8 @@ void WhilePreviewOpen(QObject *context, const std::function<void(TQRPreview *)> 
     });
 }
 
-QToolButton *ToolButton(QWidget *window, const QString &text) {
+QToolButton *ToolButton(QWidget *window, const QString &text)
+{
     for (QToolButton *button : window->findChildren<QToolButton *>()) {
         if (button->defaultAction() && button->defaultAction()->text() == text)
             return button;
@@ -66,11 +69,13 @@ QToolButton *ToolButton(QWidget *window, const QString &text) {
     return nullptr;
 }
 
-QString Status(TQRPreview *window) {
+QString Status(TQRPreview *window)
+{
     return window->findChild<QLabel *>(u"PageStatus"_s)->text();
 }
 
-QStringList PdfTexts(const QString &file) {
+QStringList PdfTexts(const QString &file)
+{
     QStringList texts;
     for (const QVector<PdfWord> &page : ReadPdfWords(file)) {
         QStringList words;
@@ -104,7 +109,8 @@ private:
     std::unique_ptr<TApplication> m_app;
 };
 
-void tst_Preview::waitsUntilClosed() {
+void tst_Preview::waitsUntilClosed()
+{
     const TableRows rows = NumberedRows(23);
     NumberReport report(&rows);
     bool seen = false;
@@ -127,7 +133,8 @@ void tst_Preview::waitsUntilClosed() {
     QVERIFY(TQRPreview::OpenWindows().isEmpty());
 }
 
-void tst_Preview::pagingKeys_data() {
+void tst_Preview::pagingKeys_data()
+{
     QTest::addColumn<QList<QKeyCombination>>("keys");
     QTest::addColumn<QList<int>>("pages");
 
@@ -142,7 +149,8 @@ void tst_Preview::pagingKeys_data() {
         << QList<QKeyCombination>{ctrl(Qt::Key_PageDown), ctrl(Qt::Key_PageUp)} << QList<int>{3, 1};
 }
 
-void tst_Preview::pagingKeys() {
+void tst_Preview::pagingKeys()
+{
     QFETCH(QList<QKeyCombination>, keys);
     QFETCH(QList<int>, pages);
     const TableRows rows = NumberedRows(45);
@@ -160,7 +168,8 @@ void tst_Preview::pagingKeys() {
     report.Preview();
 }
 
-void tst_Preview::secondRunBringsItToFront() {
+void tst_Preview::secondRunBringsItToFront()
+{
     TableRows rows = NumberedRows(1);
     NumberReport report(&rows);
     int runs = 0;
@@ -178,7 +187,8 @@ void tst_Preview::secondRunBringsItToFront() {
     QCOMPARE(runs, 1);
 }
 
-void tst_Preview::otherWindowsWorkAndGetActivatedAfter() {
+void tst_Preview::otherWindowsWorkAndGetActivatedAfter()
+{
     const TableRows rows = NumberedRows(3);
     NumberReport report(&rows);
     TForm form;
@@ -203,7 +213,8 @@ void tst_Preview::otherWindowsWorkAndGetActivatedAfter() {
     form.hide();
 }
 
-void tst_Preview::printLaysOutAgain() {
+void tst_Preview::printLaysOutAgain()
+{
     TableRows rows = NumberedRows(2);
     NumberReport report(&rows);
     QTemporaryDir dir;
@@ -225,7 +236,8 @@ void tst_Preview::printLaysOutAgain() {
     QCOMPARE(pages[1], u"No 23"_s);
 }
 
-void tst_Preview::printPageRange() {
+void tst_Preview::printPageRange()
+{
     const TableRows rows = NumberedRows(45);
     NumberReport report(&rows);
     QTemporaryDir dir;
@@ -244,7 +256,8 @@ void tst_Preview::printPageRange() {
     QVERIFY(pages[0].startsWith(u"No 23 24"_s));
 }
 
-void tst_Preview::printProgressCancels() {
+void tst_Preview::printProgressCancels()
+{
     const TableRows rows = NumberedRows(45);
     NumberReport report(&rows);
     QTemporaryDir dir;
@@ -274,7 +287,8 @@ void tst_Preview::printProgressCancels() {
         QVERIFY(page.isEmpty());
 }
 
-void tst_Preview::printerSetupToPdfFile() {
+void tst_Preview::printerSetupToPdfFile()
+{
     const TableRows rows = NumberedRows(23);
     NumberReport report(&rows);
     QTemporaryDir dir;

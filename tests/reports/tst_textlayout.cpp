@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont Black10() {
+QFont Black10()
+{
     return PointFont(u"Arial Black"_s, 10, true);
 }
 
@@ -25,7 +26,8 @@ struct Measures {
     std::function<qreal(const QString &)> Width;
 };
 
-Measures MeasuresOf(const QFont &font) {
+Measures MeasuresOf(const QFont &font)
+{
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
         image.setDotsPerMeterX(qRound(1200 / 0.0254));
@@ -50,7 +52,8 @@ private slots:
     void oneLineRuleHasTolerance();
 };
 
-void tst_TextLayout::lines_data() {
+void tst_TextLayout::lines_data()
+{
     // Box widths are the advance of `widthOf` plus `extra`, so each case sits on its edge.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("widthOf");
@@ -75,7 +78,8 @@ void tst_TextLayout::lines_data() {
     QTest::newRow("box lower than a line") << u"12"_s << u"12"_s << 1.0 << 0 << QStringList{};
 }
 
-void tst_TextLayout::lines() {
+void tst_TextLayout::lines()
+{
     QFETCH(QString, text);
     QFETCH(QString, widthOf);
     QFETCH(qreal, extra);
@@ -95,7 +99,8 @@ void tst_TextLayout::lines() {
     QCOMPARE(item.rect, box);
 }
 
-void tst_TextLayout::centredFromTheTop() {
+void tst_TextLayout::centredFromTheTop()
+{
     const QFont font = Black10();
     const Measures m = MeasuresOf(font);
     const QRectF box(30, 40, m.Width(u"Petar Petrovic"_s), 10.0);
@@ -120,7 +125,8 @@ void tst_TextLayout::centredFromTheTop() {
     QCOMPARE(wide.lines[0].baseline.x(), 2.5 - wide.lines[0].width / 2);
 }
 
-void tst_TextLayout::oneLineRuleHasTolerance() {
+void tst_TextLayout::oneLineRuleHasTolerance()
+{
     const QFont font = PointFont(u"Arial"_s, 10, false);
     const Measures m = MeasuresOf(font);
     const auto lineCount = [&](qreal height) {

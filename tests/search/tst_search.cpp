@@ -73,8 +73,7 @@ State StateOf(const TfrmPretraga *f)
 Q_DECLARE_METATYPE(State)
 
 namespace QTest {
-template <>
-char *toString(const State &s)
+template <> char *toString(const State &s)
 {
     return qstrdup(QStringLiteral("box1 %1%2 box2 %3%4 button1 %5 button2 %6")
                        .arg(s.box1Checked ? u"ticked"_s : u"unticked"_s,
@@ -129,11 +128,13 @@ private slots:
         QTest::keyClicks(f->Edit1, u"1234"_s);
         QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
 
-        const auto day = [](int daysAgo) { return DayText(QDate::currentDate().addDays(-daysAgo)); };
+        const auto day = [](int daysAgo) {
+            return DayText(QDate::currentDate().addDays(-daysAgo));
+        };
         QStringList expected{day(0) + u"|AR|5|1234|11000|O'BRIEN|Zaduzena"_s,
-                              day(0) + u"|AR|7|1234|11000|PERA|Zaduzena"_s,
-                              day(3) + u"|AR|5|1234|11000|PERA|Zaduzena"_s,
-                              day(40) + u"|AR|7|1234|11000|PERA|Zaduzena"_s};
+                             day(0) + u"|AR|7|1234|11000|PERA|Zaduzena"_s,
+                             day(3) + u"|AR|5|1234|11000|PERA|Zaduzena"_s,
+                             day(40) + u"|AR|7|1234|11000|PERA|Zaduzena"_s};
         expected.sort();
         QCOMPARE(Rows(f->DBGrid1), expected);
         QCOMPARE(f->Query1->RecNo(), 1);

@@ -20,7 +20,6 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     previousHandler(type, context, message);
 }
 
-
 // Looks for open message boxes every few milliseconds, also inside their own event loops.
 class BoxWatcher : public QObject {
 public:

@@ -15,7 +15,8 @@ struct PreviewRun {
     TDocument document;
 };
 
-inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &command) {
+inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &command)
+{
     PreviewRun run;
     QTimer timer; // dies with this call, also when the command raises before its preview
     timer.setSingleShot(true);
@@ -32,7 +33,8 @@ inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &c
 }
 
 // A page as text, one primitive a line: for comparing whole layouts.
-inline QString Describe(const TPage &page) {
+inline QString Describe(const TPage &page)
+{
     QString text;
     for (const TPrimitive &item : page.items) {
         text += QStringLiteral("%1 %2,%3 %4x%5")
@@ -51,7 +53,8 @@ inline QString Describe(const TPage &page) {
     return text;
 }
 
-inline QStringList Describe(const TDocument &document) {
+inline QStringList Describe(const TDocument &document)
+{
     QStringList pages;
     for (const TPage &page : document.pages)
         pages.append(Describe(page));

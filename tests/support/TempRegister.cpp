@@ -19,7 +19,8 @@ struct Closer {
     void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 };
 
-std::unique_ptr<sqlite3, Closer> Connect(const QString &path) {
+std::unique_ptr<sqlite3, Closer> Connect(const QString &path)
+{
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
@@ -31,7 +32,8 @@ std::unique_ptr<sqlite3, Closer> Connect(const QString &path) {
     return std::unique_ptr<sqlite3, Closer>(db);
 }
 
-void Check(sqlite3 *db, int rc) {
+void Check(sqlite3 *db, int rc)
+{
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -39,7 +41,8 @@ void Check(sqlite3 *db, int rc) {
 } // namespace
 
 TempRegister::TempRegister(bool create)
-    : m_previous(QDir::currentPath()) {
+    : m_previous(QDir::currentPath())
+{
     TDatabase::Default().Close();
     if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
         throw std::runtime_error("no temporary folder");
@@ -47,16 +50,19 @@ TempRegister::TempRegister(bool create)
         Register::Create(u"Dolvek.DB"_s);
 }
 
-TempRegister::~TempRegister() {
+TempRegister::~TempRegister()
+{
     TDatabase::Default().Close();
     QDir::setCurrent(m_previous);
 }
 
-QString TempRegister::FilePath() const {
+QString TempRegister::FilePath() const
+{
     return m_dir.filePath(u"Dolvek.DB"_s);
 }
 
-QList<QStringList> TempRegister::Select(const QString &sql) const {
+QList<QStringList> TempRegister::Select(const QString &sql) const
+{
     auto db = Connect(FilePath());
     sqlite3_stmt *raw = nullptr;
     Check(db.get(), sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &raw, nullptr));
@@ -79,12 +85,14 @@ QList<QStringList> TempRegister::Select(const QString &sql) const {
     return rows;
 }
 
-void TempRegister::Exec(const QString &sql) const {
+void TempRegister::Exec(const QString &sql) const
+{
     auto db = Connect(FilePath());
     Check(db.get(), sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr));
 }
 
-qint64 TempRegister::AddRow(const QList<QPair<QString, QVariant>> &values) const {
+qint64 TempRegister::AddRow(const QList<QPair<QString, QVariant>> &values) const
+{
     auto db = Connect(FilePath());
     QStringList names, marks;
     for (const auto &value : values) {
@@ -113,7 +121,8 @@ qint64 TempRegister::AddRow(const QList<QPair<QString, QVariant>> &values) const
     return sqlite3_last_insert_rowid(db.get());
 }
 
-QByteArray TempRegister::FileBytes() const {
+QByteArray TempRegister::FileBytes() const
+{
     QFile file(FilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

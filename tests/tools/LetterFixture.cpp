@@ -23,7 +23,8 @@ const QStringList Recipients{u"PETROVIC MARKO"_s,
                              u"  RAZMAK  "_s};
 
 // Serbian Latin letters in the two code pages of the old registers.
-const QHash<QChar, std::pair<char, char>> &SerbianLetters() {
+const QHash<QChar, std::pair<char, char>> &SerbianLetters()
+{
     static const QHash<QChar, std::pair<char, char>> letters{
         {u'Č', {'\xC8', '\xAC'}}, {u'č', {'\xE8', '\x9F'}}, {u'Ć', {'\xC6', '\x8F'}},
         {u'ć', {'\xE6', '\x86'}}, {u'Š', {'\x8A', '\xE6'}}, {u'š', {'\x9A', '\xE7'}},
@@ -32,7 +33,8 @@ const QHash<QChar, std::pair<char, char>> &SerbianLetters() {
     return letters;
 }
 
-QString Quote(const std::optional<QString> &text) {
+QString Quote(const std::optional<QString> &text)
+{
     if (!text)
         return u"NULL"_s;
     QString inner = *text;
@@ -41,22 +43,26 @@ QString Quote(const std::optional<QString> &text) {
 
 } // namespace
 
-QStringList TextColumns() {
+QStringList TextColumns()
+{
     QStringList columns = Register::ColumnNames();
     columns.removeAll(u"ID"_s);
     columns.removeAll(u"Datum"_s);
     return columns;
 }
 
-std::optional<QString> OldLetter::Text(const QString &column) const {
+std::optional<QString> OldLetter::Text(const QString &column) const
+{
     return texts[TextColumns().indexOf(column)];
 }
 
-void OldLetter::SetText(const QString &column, const std::optional<QString> &text) {
+void OldLetter::SetText(const QString &column, const std::optional<QString> &text)
+{
     texts[TextColumns().indexOf(column)] = text;
 }
 
-QList<OldLetter> ManyLetters() {
+QList<OldLetter> ManyLetters()
+{
     QList<OldLetter> letters;
     const QDate first(2025, 11, 1);
     int n = 0;
@@ -94,7 +100,8 @@ QList<OldLetter> ManyLetters() {
     return letters;
 }
 
-QList<ParadoxColumn> RegisterShape() {
+QList<ParadoxColumn> RegisterShape()
+{
     QList<ParadoxColumn> columns;
     for (const QString &name : Register::ColumnNames()) {
         const ParadoxType type = name == u"ID"_s      ? ParadoxType::AutoInc
@@ -105,7 +112,8 @@ QList<ParadoxColumn> RegisterShape() {
     return columns;
 }
 
-QByteArray Encode(const QString &text, int codePage) {
+QByteArray Encode(const QString &text, int codePage)
+{
     QByteArray bytes;
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -119,7 +127,8 @@ QByteArray Encode(const QString &text, int codePage) {
     return bytes;
 }
 
-QList<ParadoxRow> AsRows(const QList<OldLetter> &letters, int codePage) {
+QList<ParadoxRow> AsRows(const QList<OldLetter> &letters, int codePage)
+{
     QList<ParadoxRow> rows;
     for (const OldLetter &letter : letters) {
         ParadoxRow row;
@@ -138,7 +147,8 @@ QList<ParadoxRow> AsRows(const QList<OldLetter> &letters, int codePage) {
     return rows;
 }
 
-QStringList Quoted(const OldLetter &letter) {
+QStringList Quoted(const OldLetter &letter)
+{
     QStringList values;
     for (const QString &name : Register::ColumnNames()) {
         if (name == u"ID"_s)
@@ -152,7 +162,8 @@ QStringList Quoted(const OldLetter &letter) {
     return values;
 }
 
-QString QuotedColumns() {
+QString QuotedColumns()
+{
     QStringList columns;
     for (const QString &name : Register::ColumnNames())
         columns << u"quote(%1)"_s.arg(name);

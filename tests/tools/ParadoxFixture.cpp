@@ -16,17 +16,21 @@ namespace {
 // The code page, a 16-bit number, sits at this offset of a table's header.
 constexpr qint64 CodePageOffset = 0x6A;
 
-void *Allocate(pxdoc_t *, size_t size, const char *) {
+void *Allocate(pxdoc_t *, size_t size, const char *)
+{
     return std::malloc(size);
 }
-void *Reallocate(pxdoc_t *, void *memory, size_t size, const char *) {
+void *Reallocate(pxdoc_t *, void *memory, size_t size, const char *)
+{
     return std::realloc(memory, size);
 }
-void Release(pxdoc_t *, void *memory) {
+void Release(pxdoc_t *, void *memory)
+{
     std::free(memory);
 }
 
-void Complain(pxdoc_t *, int, const char *message, void *error) {
+void Complain(pxdoc_t *, int, const char *message, void *error)
+{
     *static_cast<QString *>(error) = QString::fromLocal8Bit(message);
 }
 
@@ -35,7 +39,8 @@ struct Spec {
     int length;
 };
 
-Spec SpecOf(const ParadoxColumn &column) {
+Spec SpecOf(const ParadoxColumn &column)
+{
     switch (column.type) {
     case ParadoxType::AutoInc:
         return {pxfAutoInc, 4};
@@ -51,7 +56,8 @@ Spec SpecOf(const ParadoxColumn &column) {
     return {pxfAlpha, column.length};
 }
 
-void Put(pxdoc_t *doc, char *data, const Spec &spec, const ParadoxValue &value) {
+void Put(pxdoc_t *doc, char *data, const Spec &spec, const ParadoxValue &value)
+{
     if (const auto *number = std::get_if<qint32>(&value)) {
         if (spec.type == pxfShort)
             PX_put_data_short(doc, data, spec.length, static_cast<short>(*number));
@@ -70,7 +76,8 @@ void Put(pxdoc_t *doc, char *data, const Spec &spec, const ParadoxValue &value) 
 } // namespace
 
 QString WriteParadoxTable(const QString &path, const QList<ParadoxColumn> &columns,
-                          const QList<ParadoxRow> &rows, int codePage) {
+                          const QList<ParadoxRow> &rows, int codePage)
+{
     QString error;
     pxdoc_t *doc = PX_new3(Complain, Allocate, Reallocate, Release, &error);
     // pxlib takes the field list and frees it with the document.
@@ -112,7 +119,8 @@ QString WriteParadoxTable(const QString &path, const QList<ParadoxColumn> &colum
     return error;
 }
 
-bool PatchHeaderCodePage(const QString &path, int codePage) {
+bool PatchHeaderCodePage(const QString &path, int codePage)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(CodePageOffset))
         return false;
@@ -130,7 +138,8 @@ bool PatchHeaderCodePage(const QString &path, int codePage) {
     return ok;
 }
 
-ParadoxLayout ReadParadoxLayout(const QString &path) {
+ParadoxLayout ReadParadoxLayout(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

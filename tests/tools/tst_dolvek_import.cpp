@@ -29,7 +29,8 @@ struct Outcome {
     QString err;
 };
 
-Outcome RunImport(const QString &folder, const QStringList &arguments) {
+Outcome RunImport(const QString &folder, const QStringList &arguments)
+{
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(DOLVEK_IMPORT), arguments);
@@ -40,18 +41,21 @@ Outcome RunImport(const QString &folder, const QStringList &arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QStringList Listing(const QString &folder) {
+QStringList Listing(const QString &folder)
+{
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QByteArray Bytes(const QString &path) {
+QByteArray Bytes(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The value of a "name: value" line of the tool's report.
-QString ReportLine(const QString &out, const QString &name) {
+QString ReportLine(const QString &out, const QString &name)
+{
     for (const QString &line : out.split(u'\n')) {
         if (line.startsWith(name + u": "_s))
             return line.mid(name.size() + 2);
@@ -59,12 +63,14 @@ QString ReportLine(const QString &out, const QString &name) {
     return u"(no line '%1')"_s.arg(name);
 }
 
-QString Day(const QDate &day) {
+QString Day(const QDate &day)
+{
     return QuotedStr(day.toString(Qt::ISODate));
 }
 
 // One old table with a few letters of every sort, in code page 1250.
-QList<OldLetter> FewLetters() {
+QList<OldLetter> FewLetters()
+{
     QList<OldLetter> letters = ManyLetters();
     letters.resize(12);
     return letters;
@@ -92,7 +98,8 @@ private:
     std::vector<std::unique_ptr<QTemporaryDir>> m_oldFolders;
 };
 
-QString tst_DolvekImport::OldTable(const QList<OldLetter> &letters, int codePage) {
+QString tst_DolvekImport::OldTable(const QList<OldLetter> &letters, int codePage)
+{
     m_oldFolders.push_back(std::make_unique<QTemporaryDir>());
     const QString path = m_oldFolders.back()->filePath(u"Dolvek.DB"_s);
     const QString error =
@@ -102,7 +109,8 @@ QString tst_DolvekImport::OldTable(const QList<OldLetter> &letters, int codePage
     return path;
 }
 
-void tst_DolvekImport::importKeepsEveryValue() {
+void tst_DolvekImport::importKeepsEveryValue()
+{
     const QList<OldLetter> letters = ManyLetters();
     QVERIFY(letters.size() > 2000);
     const QString old = OldTable(letters);
@@ -128,7 +136,8 @@ void tst_DolvekImport::importKeepsEveryValue() {
     QCOMPARE(Bytes(old), oldBytes);
 }
 
-void tst_DolvekImport::statementsGiveTheSameAnswers() {
+void tst_DolvekImport::statementsGiveTheSameAnswers()
+{
     const QList<OldLetter> letters = ManyLetters();
     TempRegister work(false);
     const Outcome run = RunImport(work.Folder(), {OldTable(letters)});
@@ -208,7 +217,8 @@ void tst_DolvekImport::statementsGiveTheSameAnswers() {
     QCOMPARE(query.FieldByName(u"COUNT OF redbr"_s)->AsString(), QString::number(list.size()));
 }
 
-void tst_DolvekImport::codePages_data() {
+void tst_DolvekImport::codePages_data()
+{
     QTest::addColumn<int>("header");
     QTest::addColumn<int>("written");
     QTest::addColumn<QStringList>("options");
@@ -223,7 +233,8 @@ void tst_DolvekImport::codePages_data() {
     QTest::newRow("no code page, plain ASCII") << 0 << 1250 << QStringList() << u"Cacak"_s;
 }
 
-void tst_DolvekImport::codePages() {
+void tst_DolvekImport::codePages()
+{
     QFETCH(int, header);
     QFETCH(int, written);
     QFETCH(QStringList, options);
@@ -252,7 +263,8 @@ void tst_DolvekImport::codePages() {
              QList<QStringList>{{QString::number(letters.size())}});
 }
 
-void tst_DolvekImport::longTextsAreCutAndCounted() {
+void tst_DolvekImport::longTextsAreCutAndCounted()
+{
     // A table whose designer made two columns wider than the register's.
     QList<ParadoxColumn> columns = RegisterShape();
     for (ParadoxColumn &column : columns) {
@@ -283,7 +295,8 @@ void tst_DolvekImport::longTextsAreCutAndCounted() {
                  {*letters[2].Text(u"Primalac"_s), u"Đ23456789012345678901234567890"_s}}));
 }
 
-void tst_DolvekImport::columnsAreFoundByNameWithoutRegardToCase() {
+void tst_DolvekImport::columnsAreFoundByNameWithoutRegardToCase()
+{
     // Names in other cases, in another order, ID a plain long, and a column the register lacks.
     const QList<OldLetter> letters = FewLetters();
     QList<ParadoxColumn> columns = RegisterShape();
@@ -315,7 +328,8 @@ void tst_DolvekImport::columnsAreFoundByNameWithoutRegardToCase() {
         QCOMPARE(stored[i], Quoted(letters[i]));
 }
 
-void tst_DolvekImport::refusalsChangeNothing_data() {
+void tst_DolvekImport::refusalsChangeNothing_data()
+{
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
@@ -349,7 +363,8 @@ void tst_DolvekImport::refusalsChangeNothing_data() {
     QTest::newRow("no table named") << u"none"_s << QStringList() << u"Usage"_s;
 }
 
-void tst_DolvekImport::refusalsChangeNothing() {
+void tst_DolvekImport::refusalsChangeNothing()
+{
     QFETCH(QString, fixture);
     QFETCH(QStringList, options);
     QFETCH(QString, message);

@@ -17,7 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void CheckFolder(const QString &folder, const QFileInfo &old) {
+void CheckFolder(const QString &folder, const QFileInfo &old)
+{
     const QFileInfo target(QDir(folder).filePath(NewRegister::FileName()));
     if (target.exists() && target.canonicalFilePath() == old.canonicalFilePath())
         throw ImportError(u"%1 is the register file of the working directory itself. Run "
@@ -31,7 +32,8 @@ void CheckFolder(const QString &folder, const QFileInfo &old) {
                 QDir::toNativeSeparators(QDir(folder).absolutePath()), NewRegister::FileName()));
 }
 
-void CheckParadox(const QFileInfo &old) {
+void CheckParadox(const QFileInfo &old)
+{
     const QString name = QDir::toNativeSeparators(old.filePath());
     if (!old.exists())
         throw ImportError(u"%1 does not exist"_s.arg(name));
@@ -49,7 +51,8 @@ void CheckParadox(const QFileInfo &old) {
 }
 
 // Cuts a text to the register's width in characters; true when it was longer.
-bool CutToWidth(QString &text) {
+bool CutToWidth(QString &text)
+{
     if (text.size() <= Register::TextWidth)
         return false;
     const QList<uint> characters = text.toUcs4();
@@ -62,7 +65,8 @@ bool CutToWidth(QString &text) {
 
 } // namespace
 
-ImportReport ImportRegister(const ImportRequest &request) {
+ImportReport ImportRegister(const ImportRequest &request)
+{
     const QFileInfo old(request.oldTable);
     CheckFolder(request.folder, old);
     CheckParadox(old);

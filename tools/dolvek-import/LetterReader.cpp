@@ -18,13 +18,15 @@ namespace {
 // Paradox counts days from 1 January of the year 1 (day 1); the Julian day of that day is 1721426.
 constexpr qint64 JulianDayBeforeDayOne = 1721425;
 
-QString Plural(const QStringList &names, const QString &one, const QString &many) {
+QString Plural(const QStringList &names, const QString &one, const QString &many)
+{
     return (names.size() == 1 ? one : many) + u' ' + names.join(u", "_s);
 }
 
 } // namespace
 
-QStringList Letter::TextColumns() {
+QStringList Letter::TextColumns()
+{
     QStringList columns = Register::ColumnNames();
     columns.removeAll(u"ID"_s);
     columns.removeAll(u"Datum"_s);
@@ -34,7 +36,8 @@ QStringList Letter::TextColumns() {
 LetterReader::LetterReader(ParadoxTable &table, TextDecoder &decoder, const QString &tableName)
     : m_table(table)
     , m_decoder(decoder)
-    , m_tableName(tableName) {
+    , m_tableName(tableName)
+{
     QHash<QString, ParadoxTable::Field> byName;
     QStringList twice;
     for (const ParadoxTable::Field &field : table.Fields()) {
@@ -81,7 +84,8 @@ LetterReader::LetterReader(ParadoxTable &table, TextDecoder &decoder, const QStr
     }
 }
 
-Letter LetterReader::Read(int recno) {
+Letter LetterReader::Read(int recno)
+{
     const QString row = u"Row %1 of %2"_s.arg(recno + 1).arg(m_table.RecordCount());
     try {
         m_table.Load(recno);

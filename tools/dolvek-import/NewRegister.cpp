@@ -18,13 +18,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Exec(sqlite3 *db, const char *sql) {
+void Exec(sqlite3 *db, const char *sql)
+{
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseStoreError(db, rc);
 }
 
-QString InsertStatement() {
+QString InsertStatement()
+{
     QStringList columns{u"ID"_s, u"Datum"_s};
     columns << Letter::TextColumns();
     QStringList values;
@@ -37,7 +39,8 @@ QString InsertStatement() {
 } // namespace
 
 NewRegister::NewRegister(const QString &folder)
-    : m_folder(folder) {
+    : m_folder(folder)
+{
     const QDir dir(folder);
     for (int n = 0; m_temp.isEmpty() || QFile::exists(m_temp); ++n)
         m_temp = dir.filePath(
@@ -61,13 +64,15 @@ NewRegister::NewRegister(const QString &folder)
     }
 }
 
-NewRegister::~NewRegister() {
+NewRegister::~NewRegister()
+{
     Close();
     if (!m_published)
         Remove();
 }
 
-void NewRegister::Insert(const Letter &letter) {
+void NewRegister::Insert(const Letter &letter)
+{
     sqlite3_reset(m_insert);
     sqlite3_clear_bindings(m_insert);
     sqlite3_bind_int64(m_insert, 1, letter.id);
@@ -88,7 +93,8 @@ void NewRegister::Insert(const Letter &letter) {
         RaiseStoreError(m_db, rc);
 }
 
-void NewRegister::Publish() {
+void NewRegister::Publish()
+{
     sqlite3_finalize(m_insert);
     m_insert = nullptr;
     Exec(m_db, "COMMIT");
@@ -115,7 +121,8 @@ void NewRegister::Publish() {
     m_published = true;
 }
 
-void NewRegister::Close() {
+void NewRegister::Close()
+{
     if (m_insert)
         sqlite3_finalize(m_insert);
     m_insert = nullptr;
@@ -125,7 +132,8 @@ void NewRegister::Close() {
     m_db = nullptr;
 }
 
-void NewRegister::Remove() {
+void NewRegister::Remove()
+{
     QFile::remove(m_temp);
     QFile::remove(m_temp + u"-journal"_s);
 }

@@ -16,24 +16,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void *Allocate(pxdoc_t *, size_t size, const char *) {
+void *Allocate(pxdoc_t *, size_t size, const char *)
+{
     return std::malloc(size);
 }
-void *Reallocate(pxdoc_t *, void *memory, size_t size, const char *) {
+void *Reallocate(pxdoc_t *, void *memory, size_t size, const char *)
+{
     return std::realloc(memory, size);
 }
-void Release(pxdoc_t *, void *memory) {
+void Release(pxdoc_t *, void *memory)
+{
     std::free(memory);
 }
 
-bool AllZero(const QByteArray &bytes) {
+bool AllZero(const QByteArray &bytes)
+{
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == 0; });
 }
 
 } // namespace
 
 ParadoxTable::ParadoxTable(const QString &path)
-    : m_path(QDir::toNativeSeparators(path)) {
+    : m_path(QDir::toNativeSeparators(path))
+{
     try {
         Open(path);
     } catch (...) {
@@ -42,7 +47,8 @@ ParadoxTable::ParadoxTable(const QString &path)
     }
 }
 
-void ParadoxTable::Open(const QString &path) {
+void ParadoxTable::Open(const QString &path)
+{
     m_file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!m_file)
         throw ImportError(u"%1 cannot be opened for reading"_s.arg(m_path));
@@ -80,11 +86,13 @@ void ParadoxTable::Open(const QString &path) {
         m_codePage = static_cast<int>(codePage);
 }
 
-ParadoxTable::~ParadoxTable() {
+ParadoxTable::~ParadoxTable()
+{
     Close();
 }
 
-void ParadoxTable::Close() {
+void ParadoxTable::Close()
+{
     if (m_doc) {
         PX_close(m_doc);
         PX_delete(m_doc);
@@ -97,7 +105,8 @@ void ParadoxTable::Close() {
     }
 }
 
-void ParadoxTable::Load(int recno) {
+void ParadoxTable::Load(int recno)
+{
     m_message.clear();
     int deleted = 0;
     pxdatablockinfo_t block{};
@@ -123,7 +132,8 @@ void ParadoxTable::Load(int recno) {
                  .arg(m_nextInBlock - 1));
 }
 
-std::optional<QByteArray> ParadoxTable::Alpha(const Field &field) const {
+std::optional<QByteArray> ParadoxTable::Alpha(const Field &field) const
+{
     const QByteArray raw = Bytes(field);
     char *value = nullptr;
     const int rc =
@@ -144,7 +154,8 @@ std::optional<QByteArray> ParadoxTable::Alpha(const Field &field) const {
     return stored;
 }
 
-std::optional<qint32> ParadoxTable::Number(const Field &field) const {
+std::optional<qint32> ParadoxTable::Number(const Field &field) const
+{
     const QByteArray raw = Bytes(field);
     // pxlib reads an empty number as -2147483648 and does not report it as empty.
     if (AllZero(raw))
@@ -165,7 +176,8 @@ std::optional<qint32> ParadoxTable::Number(const Field &field) const {
     return static_cast<qint32>(value);
 }
 
-QString ParadoxTable::TypeName(int type) {
+QString ParadoxTable::TypeName(int type)
+{
     switch (type) {
     case pxfAlpha:
         return u"alpha"_s;
@@ -206,16 +218,19 @@ QString ParadoxTable::TypeName(int type) {
     }
 }
 
-void ParadoxTable::OnError(px_doc *, int, const char *message, void *self) {
+void ParadoxTable::OnError(px_doc *, int, const char *message, void *self)
+{
     auto *table = static_cast<ParadoxTable *>(self);
     table->m_message = QString::fromLocal8Bit(message).trimmed();
 }
 
-QByteArray ParadoxTable::Bytes(const Field &field) const {
+QByteArray ParadoxTable::Bytes(const Field &field) const
+{
     return m_record.mid(field.offset, field.length);
 }
 
-void ParadoxTable::Fail(const QString &what) const {
+void ParadoxTable::Fail(const QString &what) const
+{
     if (m_message.isEmpty())
         throw ImportError(what);
     QString detail = m_message;

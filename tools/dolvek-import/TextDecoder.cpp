@@ -10,14 +10,16 @@ namespace {
 
 const auto NoConversion = reinterpret_cast<iconv_t>(-1);
 
-iconv_t Handle(void *handle) {
+iconv_t Handle(void *handle)
+{
     return static_cast<iconv_t>(handle);
 }
 
 } // namespace
 
 TextDecoder::TextDecoder(int codePage)
-    : m_codePage(codePage) {
+    : m_codePage(codePage)
+{
     const QByteArray from =
         codePage == 0 ? QByteArray("ASCII") : QByteArray("CP") + QByteArray::number(codePage);
     iconv_t handle = codePage < 0 ? NoConversion : iconv_open("UTF-8", from.constData());
@@ -26,11 +28,13 @@ TextDecoder::TextDecoder(int codePage)
     m_iconv = handle;
 }
 
-TextDecoder::~TextDecoder() {
+TextDecoder::~TextDecoder()
+{
     iconv_close(Handle(m_iconv));
 }
 
-std::optional<QString> TextDecoder::Decode(const QByteArray &bytes) {
+std::optional<QString> TextDecoder::Decode(const QByteArray &bytes)
+{
     // A character of these code pages takes at most four bytes in UTF-8.
     QByteArray out(bytes.size() * 4, Qt::Uninitialized);
     char *in = const_cast<char *>(bytes.constData());

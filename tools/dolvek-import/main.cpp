@@ -16,11 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Day(const std::optional<QDate> &day) {
+QString Day(const std::optional<QDate> &day)
+{
     return day ? day->toString(Qt::ISODate) : u"none"_s;
 }
 
-void PrintReport(QTextStream &out, const QString &old, const ImportReport &report) {
+void PrintReport(QTextStream &out, const QString &old, const ImportReport &report)
+{
     out << u"Imported %1 into %2"_s.arg(
                QDir::toNativeSeparators(old),
                QDir::toNativeSeparators(QDir::current().filePath(u"Dolvek.DB"_s)))
@@ -41,7 +43,8 @@ void PrintReport(QTextStream &out, const QString &old, const ImportReport &repor
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
