@@ -28,10 +28,9 @@ struct Row {
     quint64 serial = 0;
 };
 
-// A query's text as translated. The operator asks the same questions again and again (the
-// pending check after every letter stored, the list of the same district and day), and
-// translating reads day texts against the locale's names, so translations are kept by their
-// text; the locale and the date columns stay the same for the whole run. A text that fails to
+// A query's text as translated. The same statements come back again and again with the same
+// values, and translating reads day texts against the locale's names, so translations are kept
+// by their text; the locale and the date columns stay the same for the whole run. A text that fails to
 // translate raises and is not kept.
 const TranslatedSql &Translated(const QString &localSql)
 {
