@@ -86,6 +86,7 @@ void TfrmNavigator::Knjigazaduzenja1Click()
     book->Query4->SQL.Add(u"select REON from dolvek"_s);
     book->Query4->SQL.Add(u"where DATUM = "_s + today);
     book->Query4->SQL.Add(u"GROUP BY REON"_s);
+    book->Query4->SQL.Add(u"ORDER BY REON"_s);
     book->Query4->Open();
 
     book->QRLabel1->Caption = u"Knjiga zaduzenja i razduzenja dostavljaca"_s;
@@ -151,6 +152,7 @@ void TfrmNavigator::Knjigarazduzenja1Click()
     book->Query4->SQL.Add(u"select REON from dolvek"_s);
     book->Query4->SQL.Add(u"where DATUM = "_s + today);
     book->Query4->SQL.Add(u"GROUP BY REON"_s);
+    book->Query4->SQL.Add(u"ORDER BY REON"_s);
     book->Query4->Open();
 
     book->QRLabel1->Caption = QString();
