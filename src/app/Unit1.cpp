@@ -13,6 +13,8 @@
 #include "data/QuotedStr.h"
 #include "ui/MainMenu.h"
 
+#include <QList>
+#include <QPair>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -59,27 +61,19 @@ void TfrmNavigator::Knjigazaduzenja1Click()
     TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
     const QString today = QuotedStr(TodayDayText());
 
-    book->Query1->Close();
-    book->Query1->SQL.Clear();
-    book->Query1->SQL.Add(u"select REON,count(vrsta) from dolvek"_s);
-    book->Query1->SQL.Add(u"where DATUM = "_s + today);
-    book->Query1->SQL.Add(u"and status = \"Zaduzena\""_s);
-    book->Query1->SQL.Add(u"GROUP BY REON"_s);
-    book->Query1->Open();
-    book->Query2->Close();
-    book->Query2->SQL.Clear();
-    book->Query2->SQL.Add(u"select REON,count(ARS) from dolvek"_s);
-    book->Query2->SQL.Add(u"where DATUM = "_s + today);
-    book->Query2->SQL.Add(u"and status = \"Zaduzena\""_s);
-    book->Query2->SQL.Add(u"GROUP BY REON"_s);
-    book->Query2->Open();
-    book->Query3->Close();
-    book->Query3->SQL.Clear();
-    book->Query3->SQL.Add(u"select REON,count(AR) from dolvek"_s);
-    book->Query3->SQL.Add(u"where DATUM = "_s + today);
-    book->Query3->SQL.Add(u"and status = \"Zaduzena\""_s);
-    book->Query3->SQL.Add(u"GROUP BY REON"_s);
-    book->Query3->Open();
+    const QList<QPair<TQuery *, QString>> counts{
+        {book->Query1, u"select REON,count(vrsta) from dolvek"_s},
+        {book->Query2, u"select REON,count(ARS) from dolvek"_s},
+        {book->Query3, u"select REON,count(AR) from dolvek"_s}};
+    for (const auto &[query, select] : counts) {
+        query->Close();
+        query->SQL.Clear();
+        query->SQL.Add(select);
+        query->SQL.Add(u"where DATUM = "_s + today);
+        query->SQL.Add(u"and status = \"Zaduzena\""_s);
+        query->SQL.Add(u"GROUP BY REON"_s);
+        query->Open();
+    }
     // The rows: every district with letters of the day, so that both halves line up.
     book->Query4->Close();
     book->Query4->SQL.Clear();
@@ -125,27 +119,19 @@ void TfrmNavigator::Knjigarazduzenja1Click()
     TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
     const QString today = QuotedStr(TodayDayText());
 
-    book->Query1->Close();
-    book->Query1->SQL.Clear();
-    book->Query1->SQL.Add(u"select REON,count(vrsta) from dolvek"_s);
-    book->Query1->SQL.Add(u"where DATUM = "_s + today);
-    book->Query1->SQL.Add(u"and status <> \"Zaduzena\""_s);
-    book->Query1->SQL.Add(u"GROUP BY REON"_s);
-    book->Query1->Open();
-    book->Query2->Close();
-    book->Query2->SQL.Clear();
-    book->Query2->SQL.Add(u"select REON,count(ARS) from dolvek"_s);
-    book->Query2->SQL.Add(u"where DATUM = "_s + today);
-    book->Query2->SQL.Add(u"and status <> \"Zaduzena\""_s);
-    book->Query2->SQL.Add(u"GROUP BY REON"_s);
-    book->Query2->Open();
-    book->Query3->Close();
-    book->Query3->SQL.Clear();
-    book->Query3->SQL.Add(u"select REON,count(AR) from dolvek"_s);
-    book->Query3->SQL.Add(u"where DATUM = "_s + today);
-    book->Query3->SQL.Add(u"and status <> \"Zaduzena\""_s);
-    book->Query3->SQL.Add(u"GROUP BY REON"_s);
-    book->Query3->Open();
+    const QList<QPair<TQuery *, QString>> counts{
+        {book->Query1, u"select REON,count(vrsta) from dolvek"_s},
+        {book->Query2, u"select REON,count(ARS) from dolvek"_s},
+        {book->Query3, u"select REON,count(AR) from dolvek"_s}};
+    for (const auto &[query, select] : counts) {
+        query->Close();
+        query->SQL.Clear();
+        query->SQL.Add(select);
+        query->SQL.Add(u"where DATUM = "_s + today);
+        query->SQL.Add(u"and status <> \"Zaduzena\""_s);
+        query->SQL.Add(u"GROUP BY REON"_s);
+        query->Open();
+    }
     // The rows: every district with letters of the day, so that both halves line up.
     book->Query4->Close();
     book->Query4->SQL.Clear();
