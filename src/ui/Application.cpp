@@ -2,7 +2,9 @@
 
 #include "ui/Control.h"
 #include "ui/Dispatch.h"
+#include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/Style.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +16,14 @@ TApplication *Application = nullptr;
 TApplication::TApplication()
 {
     Application = this;
+    // Every window's default font, the main window's menu bar included: one face and size for
+    // all the windows, so a window shows no text in a face that no other window uses.
+    QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    QApplication::setStyle(new TProgramStyle);
+    // The menu bars stay in their windows. Without this, building a menu bar first asks the
+    // session bus for a global menu service (starting the bus client's thread, and a bus
+    // launcher where no bus runs) only to be told afterwards that it stays in the window.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TApplication::FocusChanged);
