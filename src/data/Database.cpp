@@ -25,7 +25,8 @@ const QString ReadableCheckSql = u"SELECT 1 FROM sqlite_schema LIMIT 1"_s;
 void CheckFileKind(const QString &path, const QString &name)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the header is all that is read, not a buffer's worth of the file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EDatabaseError(u"The register %1 cannot be read: %2"_s.arg(name, file.errorString()));
     const QByteArray head = file.read(100);
     if (IsParadoxHeader(head))
@@ -38,11 +39,11 @@ void CheckFileKind(const QString &path, const QString &name)
 
 // A file without any write permission is treated as read-only even for a user (root) whom the
 // system would let write it anyway.
-bool MarkedReadOnly(const QString &path)
+bool MarkedReadOnly(const QFileInfo &file)
 {
     // The mode bits only: the "User" flags ask the system, which lets root write anything.
-    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !(QFile::permissions(path) & write);
+    return !file.permission(QFile::WriteOwner) && !file.permission(QFile::WriteGroup) &&
+           !file.permission(QFile::WriteOther);
 }
 
 } // namespace
@@ -55,7 +56,7 @@ TDatabase &TDatabase::Default()
 
 sqlite3 *TDatabase::Handle()
 {
-    if (m_db && !m_readOnlyPath.isEmpty() && !MarkedReadOnly(m_readOnlyPath) &&
+    if (m_db && !m_readOnlyPath.isEmpty() && !MarkedReadOnly(QFileInfo(m_readOnlyPath)) &&
         sqlite3_get_autocommit(m_db)) {
         // Kept statements only wait for their next use; statements in use keep the connection.
         FinalizeKept();
@@ -72,7 +73,7 @@ sqlite3 *TDatabase::Handle()
             name, QDir::toNativeSeparators(info.absolutePath())));
     CheckFileKind(info.absoluteFilePath(), name);
 
-    const bool readOnly = MarkedReadOnly(info.absoluteFilePath());
+    const bool readOnly = MarkedReadOnly(info);
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &db,
@@ -88,8 +89,9 @@ sqlite3 *TDatabase::Handle()
         if (!sqlite3_db_readonly(db, "main"))
             ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
         ExecSql(db, u"PRAGMA synchronous=FULL"_s);
-        Register::Verify(db);
+        m_columns.insert(QString::fromUtf16(Register::TableName), Register::Verify(db));
     } catch (...) {
+        m_columns.clear();
         sqlite3_close_v2(db);
         throw;
     }
@@ -132,8 +134,20 @@ void TDatabase::CheckReadable()
     Keep(std::move(check));
 }
 
+const QList<TTableColumn> &TDatabase::Columns(const QString &table)
+{
+    sqlite3 *db = Handle();
+    const QString key = table.toLower();
+    auto found = m_columns.constFind(key);
+    if (found == m_columns.constEnd())
+        found = m_columns.insert(key, ReadTableColumns(db, table));
+    return *found;
+}
+
 void TDatabase::FinalizeKept()
 {
+    // Whatever was read of the old schema goes with the statements prepared on it.
+    m_columns.clear();
     for (sqlite3_stmt *statement : std::as_const(m_kept))
         sqlite3_finalize(statement);
     m_kept.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TableColumns.h"
+
 #include <QHash>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
     // that another connection changed, so that a statement of a dropped table fails its
     // preparing; the kept statements are then dropped, as they were prepared on the old schema.
     void CheckReadable();
+    // The columns of a table of the open register as the file declares them; read once for the
+    // connection and its schema (the register's own table is read by the check at opening).
+    const QList<TTableColumn> &Columns(const QString &table);
 
     // File name of the register, relative to the working directory.
     QString FileName = QStringLiteral("Dolvek.DB");
@@ -42,6 +47,7 @@ private:
     void FinalizeKept();
 
     sqlite3 *m_db = nullptr;
-    QHash<QString, sqlite3_stmt *> m_kept; // prepared statements of m_db by their text
+    QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text
+    QHash<QString, QList<TTableColumn>> m_columns; // tables of m_db by lower-case name
     QString m_readOnlyPath; // the file, while it is open read-only for its permissions
 };

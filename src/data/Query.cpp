@@ -30,8 +30,8 @@ struct Row {
 
 // A query's text as translated. The same statements come back again and again with the same
 // values, and translating reads day texts against the locale's names, so translations are kept
-// by their text; the locale and the date columns stay the same for the whole run. A text that fails to
-// translate raises and is not kept.
+// by their text; the locale and the date columns stay the same for the whole run. A text that fails
+// to translate raises and is not kept.
 const TranslatedSql &Translated(const QString &localSql)
 {
     constexpr int MaxKept = 64;

@@ -112,22 +112,23 @@ void Create(const QString &path)
     MoveIntoPlace(temp.fileName(), info.absoluteFilePath());
 }
 
-void Verify(sqlite3 *db)
+QList<TTableColumn> Verify(sqlite3 *db)
 {
     const QString name = [&] {
         const char *path = sqlite3_db_filename(db, "main");
         return path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : u"Dolvek.DB"_s;
     }();
-    QSet<QString> present;
+    QList<TTableColumn> columns;
     try {
-        Statement info(db, u"PRAGMA table_info(dolvek)"_s);
-        while (info.Step())
-            present.insert(info.Value(1).toString().toLower());
+        columns = ReadTableColumns(db, QString::fromUtf16(TableName));
     } catch (const EDatabaseError &error) {
         throw EDatabaseError(u"%1 is not a Dostava register: %2"_s.arg(name, error.Message()));
     }
-    if (present.isEmpty())
+    if (columns.isEmpty())
         throw EDatabaseError(u"%1 is not a Dostava register: it has no table dolvek"_s.arg(name));
+    QSet<QString> present;
+    for (const TTableColumn &column : std::as_const(columns))
+        present.insert(column.name.toLower());
     QStringList missing;
     for (const QString &column : ColumnNames()) {
         if (!present.contains(column.toLower()))
@@ -137,6 +138,7 @@ void Verify(sqlite3 *db)
         throw EDatabaseError(
             u"%1 is not a Dostava register: the table dolvek lacks the column%2 %3"_s.arg(
                 name, missing.size() > 1 ? u"s"_s : QString(), missing.join(u", "_s)));
+    return columns;
 }
 
 } // namespace Register

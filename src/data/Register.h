@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/TableColumns.h"
+
 struct sqlite3;
 
 // The register file: the table dolvek with its fourteen columns in their stored order, text
@@ -13,14 +15,15 @@ struct sqlite3;
 namespace Register {
 
 inline constexpr int TextWidth = 30;
+inline constexpr char16_t TableName[] = u"dolvek";
 
 QStringList ColumnNames();   // in stored order
 QSet<QString> DateColumns(); // lower case
 
 // Creates an empty register at path; refuses (EDatabaseError) when the file exists.
 void Create(const QString &path);
-// Checks that db holds the register's table with all its columns; raises EDatabaseError saying
-// what is wrong otherwise.
-void Verify(sqlite3 *db);
+// Checks that db holds the register's table with all its columns and returns them as the file
+// declares them; raises EDatabaseError saying what is wrong otherwise.
+QList<TTableColumn> Verify(sqlite3 *db);
 
 } // namespace Register

@@ -84,15 +84,11 @@ TTable::~TTable() = default;
 void TTable::DoOpen()
 {
     const QString table = SqlTableName(TableName);
-    sqlite3 *db = TDatabase::Default().Handle();
     QStringList columns;
     QVector<TFieldType> types;
-    {
-        Statement info(db, u"PRAGMA table_info(%1)"_s.arg(QuotedName(table)));
-        while (info.Step()) {
-            columns << info.Value(1).toString();
-            types << FieldTypeOfDeclared(info.Value(2).toString());
-        }
+    for (const TTableColumn &column : TDatabase::Default().Columns(table)) {
+        columns << column.name;
+        types << FieldTypeOfDeclared(column.declaredType);
     }
     if (columns.isEmpty())
         throw EDatabaseError(u"Table '%1' not found"_s.arg(TableName));
