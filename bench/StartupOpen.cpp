@@ -23,6 +23,8 @@ void Program(benchmark::State &state)
     Setup::Use(static_cast<int>(state.range(0)));
     TDatabase::Default().Close();
     for (auto _ : state) {
+        // As the start-up makes them: one check of the register for all of them.
+        const TDatabase::CheckOnce together;
         auto table = Datasets::LetterTable();
         table->Open();
         auto pending = Datasets::CountQuery(u"COUNT OF status"_s);

@@ -10,6 +10,7 @@
 #include "reports/Unit9.h"
 #include "search/Unit8.h"
 
+#include "data/Database.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Exceptions.h"
@@ -43,6 +44,9 @@ QString StartupErrorText(const QString &kind, const QString &message)
 
 void CreateForms()
 {
+    // The windows open their statements one after the other and read none of them: the register
+    // is checked once, when the letter entry form opens it.
+    const TDatabase::CheckOnce together;
     Create(frmNavigator);
     Create(frmUnos);
     Create(frmIzborUnosa);

@@ -97,6 +97,8 @@ sqlite3 *TDatabase::Handle()
     }
     m_db = db;
     m_readOnlyPath = readOnly ? info.absoluteFilePath() : QString();
+    // The check of the register's table has just read the file.
+    m_checkedOnce = m_checkOnce > 0;
     return m_db;
 }
 
@@ -120,8 +122,22 @@ void TDatabase::Keep(std::unique_ptr<Statement> statement)
     m_kept.insert(sql, statement->Release());
 }
 
+TDatabase::CheckOnce::CheckOnce()
+{
+    TDatabase &database = Default();
+    if (database.m_checkOnce++ == 0)
+        database.m_checkedOnce = false;
+}
+
+TDatabase::CheckOnce::~CheckOnce()
+{
+    --Default().m_checkOnce;
+}
+
 void TDatabase::CheckReadable()
 {
+    if (m_checkedOnce && m_checkOnce > 0 && m_db)
+        return;
     // Stepping takes the read lock; a schema changed on the file makes the step prepare the
     // check anew, which reads the new schema in.
     std::unique_ptr<Statement> check = Prepare(ReadableCheckSql);
@@ -132,6 +148,7 @@ void TDatabase::CheckReadable()
     if (schemaChanged)
         FinalizeKept();
     Keep(std::move(check));
+    m_checkedOnce = m_checkOnce > 0;
 }
 
 const QList<TTableColumn> &TDatabase::Columns(const QString &table)
@@ -161,4 +178,5 @@ void TDatabase::Close()
         m_db = nullptr;
     }
     m_readOnlyPath.clear();
+    m_checkedOnce = false;
 }

@@ -36,6 +36,17 @@ public:
     // that another connection changed, so that a statement of a dropped table fails its
     // preparing; the kept statements are then dropped, as they were prepared on the old schema.
     void CheckReadable();
+
+    // Opens that belong together and read nothing, like the start-up's: while one of these
+    // lives, the file is checked once, at the first check or at the opening of the file, and the
+    // statements opened after that are not checked again.
+    class CheckOnce {
+    public:
+        CheckOnce();
+        ~CheckOnce();
+        CheckOnce(const CheckOnce &) = delete;
+        CheckOnce &operator=(const CheckOnce &) = delete;
+    };
     // The columns of a table of the open register as the file declares them; read once for the
     // connection and its schema (the register's own table is read by the check at opening).
     const QList<TTableColumn> &Columns(const QString &table);
@@ -49,5 +60,7 @@ private:
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text
     QHash<QString, QList<TTableColumn>> m_columns; // tables of m_db by lower-case name
-    QString m_readOnlyPath; // the file, while it is open read-only for its permissions
+    QString m_readOnlyPath;     // the file, while it is open read-only for its permissions
+    int m_checkOnce = 0;        // CheckOnce scopes alive
+    bool m_checkedOnce = false; // checked within them
 };

@@ -139,6 +139,31 @@ private slots:
         QVERIFY(!query.Active());
     }
 
+    // Opens that belong together are checked once: the first finds the writer's lock; the ones
+    // after a passed check do not look again, and read what is stored once the lock is gone. The
+    // scope over, every Open checks again.
+    void opensThatBelongTogetherAreCheckedOnce()
+    {
+        TDatabase::Default().Close();
+        {
+            const TDatabase::CheckOnce together;
+            auto holder = std::make_unique<Holder>(m_reg->FilePath(), "BEGIN EXCLUSIVE");
+            QVERIFY(holder->Ok());
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, Opened({u"select count(*) from dolvek"_s}));
+            holder.reset();
+            auto first = Opened({u"select count(status) from dolvek"_s});
+            holder = std::make_unique<Holder>(m_reg->FilePath(), "BEGIN EXCLUSIVE");
+            QVERIFY(holder->Ok());
+            auto second = Opened({u"select count(ars) from dolvek"_s});
+            holder.reset();
+            QCOMPARE(first->FieldByName(u"COUNT OF status"_s)->AsInteger(), 5);
+            QCOMPARE(second->FieldByName(u"COUNT OF ars"_s)->AsInteger(), 0);
+        }
+        Holder holder(m_reg->FilePath(), "BEGIN EXCLUSIVE");
+        QVERIFY(holder.Ok());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, Opened({u"select count(*) from dolvek"_s}));
+    }
+
     // A result is read as a whole: a query of many rows walked row by row meets every row once,
     // in order, and its count is the whole result.
     void walkingReadsEveryRowOnce()
