@@ -23,6 +23,7 @@ namespace {
 
 std::string program;
 std::string bareProgram;
+std::string bareFieldProgram;
 
 // Resident memory of a process in MB.
 double ResidentMb(pid_t pid)
@@ -96,6 +97,11 @@ void BareQt(benchmark::State &state)
     Run(state, bareProgram);
 }
 
+void BareQtField(benchmark::State &state)
+{
+    Run(state, bareFieldProgram);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -103,6 +109,7 @@ int main(int argc, char *argv[])
     Setup::TakeArguments(argc, argv);
     program = DOSTAVA_PROGRAM;
     bareProgram = BARE_WINDOW_PROGRAM;
+    bareFieldProgram = BARE_FIELD_PROGRAM;
     QCoreApplication app(argc, argv);
     for (int size : Setup::Sizes()) {
         benchmark::RegisterBenchmark("Start-up to main window/program", Program)
@@ -110,6 +117,10 @@ int main(int argc, char *argv[])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Start-up to main window/bare", BareQt)
+            ->Arg(size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Start-up to main window/bare with a field", BareQtField)
             ->Arg(size)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

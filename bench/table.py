@@ -35,22 +35,24 @@ head = ["operation"] + ["%s letters" % format(s, ",") for s in sizes] + \
        ["× bare at %s" % format(s, ",") for s in sizes] + ["largest ÷ smallest"]
 rows = []
 for op in ops:
-    for variant in ("program", "bare"):
+    for variant in ("program", "bare", "bare with a field"):
         times = [medians.get((op, variant, s)) for s in sizes]
         if not any(times):
             continue
         alone = not any(medians.get((op, "program", s)) for s in sizes)
-        row = [op if variant == "program" else (op + " (bare)" if alone else "  (bare)")]
+        row = [op if variant == "program" else
+               (op + " (%s)" % variant if alone else "  (%s)" % variant)]
         row += [fmt(t[0]) if t else "" for t in times]
         for s, t in zip(sizes, times):
             bare = medians.get((op, "bare", s))
-            row.append("%.2f" % (t[0] / bare[0]) if variant == "program" and t and bare else "")
+            row.append("%.2f" % (t[0] / bare[0]) if variant != "bare" and t and bare else "")
         present = [t for t in times if t]
         row.append("%.2f" % (present[-1][0] / present[0][0]) if len(present) > 1 else "")
         rows.append(row)
         rss = [t[1].get("rss_MB") if t else None for t in times]
         if any(r is not None for r in rss):
-            rows.append(["  memory at main window" if variant == "program" else "  (bare) memory"] +
+            rows.append(["  memory at main window" if variant == "program" else
+                         "  (%s) memory" % variant] +
                         ["%.1f MB" % r if r is not None else "" for r in rss] +
                         [""] * len(sizes) +
                         ["%+.1f MB" % (rss[-1] - rss[0]) if rss[0] is not None else ""])
