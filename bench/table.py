@@ -20,7 +20,14 @@ for path in sys.argv[1:]:
         medians[(op, variant, size)] = (b["real_time"] * scale, b)
 
 sizes = sorted({k[2] for k in medians})
-ops = list(OrderedDict((k[0], None) for k in medians))
+# The operator's day in order; the repetitions ran interleaved, so the reports' order is random.
+ORDER = ["Open at start-up", "Open at start-up, results read", "Unesi", "Discharge list",
+         "Status write", "Pending check", "Search by number", "Summary book, charge half",
+         "Summary book, discharge half", "Delivery book, layout, 22 letters",
+         "Delivery book, layout and PDF, 22 letters", "Delivery book, layout, 1000 letters",
+         "Delivery book, layout and PDF, 1000 letters", "Start-up to main window"]
+ops = sorted(OrderedDict((k[0], None) for k in medians),
+             key=lambda op: ORDER.index(op) if op in ORDER else len(ORDER))
 
 
 def fmt(seconds):
