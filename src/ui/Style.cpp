@@ -30,8 +30,9 @@ QIcon TProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOptio
                                   const QWidget *widget) const
 {
     if (standardIcon == SP_ToolBarHorizontalExtensionButton) {
-        static const QIcon extension = ExtensionIcon();
-        return extension;
+        if (m_extension.isNull())
+            m_extension = ExtensionIcon();
+        return m_extension;
     }
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

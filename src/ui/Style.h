@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
 
 // The program's style: the platform's own, except for the pictures it would read from image
@@ -8,4 +9,7 @@ class TProgramStyle : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    mutable QIcon m_extension; // drawn at the first request
 };
