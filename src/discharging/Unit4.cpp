@@ -6,6 +6,7 @@
 #include "data/DBGrid.h"
 #include "data/DataSource.h"
 #include "data/DayText.h"
+#include "data/Register.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/QuotedStr.h"
@@ -48,9 +49,9 @@ TfrmRaz::TfrmRaz()
     Edit1->setGeometry(152, 24, 145, 33);
     Edit2 = new TEdit(this);
     Edit2->setGeometry(152, 64, 145, 33);
-    // A district is stored with at most 30 characters; one typed longer would be counted and
-    // listed under a text that no stored letter has.
-    Edit2->setMaxLength(30);
+    // A district typed longer than a stored one would be counted and listed under a text that no
+    // stored letter has.
+    Edit2->setMaxLength(Register::TextWidth);
     for (TEdit *edit : {Edit1, Edit2}) {
         edit->setFont(big);
         edit->SetUpperCase(true);
