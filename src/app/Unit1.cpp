@@ -51,16 +51,14 @@ TfrmNavigator::TfrmNavigator()
     Pretraga1->OnClick = [this] { Pretraga1Click(); };
 }
 
-void TfrmNavigator::Unos1Click()
-{
-    frmIzborUnosa->Show();
-}
+namespace {
 
-void TfrmNavigator::Knjigazaduzenja1Click()
+// The summary book's statements for today: the three counts per district of the letters the
+// status condition picks, and the rows, every district with letters of the day, so that both
+// halves line up.
+void OpenSummaryQueries(TfrmKnjigaZadRaz *book, const QString &statusCondition)
 {
-    TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
     const QString today = QuotedStr(TodayDayText());
-
     const QList<QPair<TQuery *, QString>> counts{
         {book->Query1, u"select REON,count(vrsta) from dolvek"_s},
         {book->Query2, u"select REON,count(ARS) from dolvek"_s},
@@ -70,11 +68,10 @@ void TfrmNavigator::Knjigazaduzenja1Click()
         query->SQL.Clear();
         query->SQL.Add(select);
         query->SQL.Add(u"where DATUM = "_s + today);
-        query->SQL.Add(u"and status = \"Zaduzena\""_s);
+        query->SQL.Add(statusCondition);
         query->SQL.Add(u"GROUP BY REON"_s);
         query->Open();
     }
-    // The rows: every district with letters of the day, so that both halves line up.
     book->Query4->Close();
     book->Query4->SQL.Clear();
     book->Query4->SQL.Add(u"select REON from dolvek"_s);
@@ -82,6 +79,19 @@ void TfrmNavigator::Knjigazaduzenja1Click()
     book->Query4->SQL.Add(u"GROUP BY REON"_s);
     book->Query4->SQL.Add(u"ORDER BY REON"_s);
     book->Query4->Open();
+}
+
+} // namespace
+
+void TfrmNavigator::Unos1Click()
+{
+    frmIzborUnosa->Show();
+}
+
+void TfrmNavigator::Knjigazaduzenja1Click()
+{
+    TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
+    OpenSummaryQueries(book, u"and status = \"Zaduzena\""_s);
 
     book->QRLabel1->Caption = u"Knjiga zaduzenja i razduzenja dostavljaca"_s;
     book->QRLabel2->Caption = u"Svega"_s;
@@ -117,29 +127,7 @@ void TfrmNavigator::Razduzenjedostavljaca1Click()
 void TfrmNavigator::Knjigarazduzenja1Click()
 {
     TfrmKnjigaZadRaz *book = frmKnjigaZadRaz;
-    const QString today = QuotedStr(TodayDayText());
-
-    const QList<QPair<TQuery *, QString>> counts{
-        {book->Query1, u"select REON,count(vrsta) from dolvek"_s},
-        {book->Query2, u"select REON,count(ARS) from dolvek"_s},
-        {book->Query3, u"select REON,count(AR) from dolvek"_s}};
-    for (const auto &[query, select] : counts) {
-        query->Close();
-        query->SQL.Clear();
-        query->SQL.Add(select);
-        query->SQL.Add(u"where DATUM = "_s + today);
-        query->SQL.Add(u"and status <> \"Zaduzena\""_s);
-        query->SQL.Add(u"GROUP BY REON"_s);
-        query->Open();
-    }
-    // The rows: every district with letters of the day, so that both halves line up.
-    book->Query4->Close();
-    book->Query4->SQL.Clear();
-    book->Query4->SQL.Add(u"select REON from dolvek"_s);
-    book->Query4->SQL.Add(u"where DATUM = "_s + today);
-    book->Query4->SQL.Add(u"GROUP BY REON"_s);
-    book->Query4->SQL.Add(u"ORDER BY REON"_s);
-    book->Query4->Open();
+    OpenSummaryQueries(book, u"and status <> \"Zaduzena\""_s);
 
     book->QRLabel1->Caption = QString();
     book->QRLabel2->Caption = QString();
