@@ -308,9 +308,12 @@ void tst_DolvekImport::columnsAreFoundByNameWithoutRegardToCase()
     }
     columns.insert(3, ParadoxColumn{"Tezina", ParadoxType::Short});
     QList<ParadoxRow> rows = AsRows(letters, 1250);
+    // A named value, copied in: GCC 12 at -O3 takes the moved-from temporary variant for one
+    // that may be read uninitialized.
+    const ParadoxValue weight = qint32(250);
     for (ParadoxRow &row : rows) {
         std::reverse(row.begin(), row.end());
-        row.insert(3, qint32(250));
+        row.insert(3, weight);
     }
     QTemporaryDir oldFolder;
     const QString old = oldFolder.filePath(u"dolvek.db"_s);
