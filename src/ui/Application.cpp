@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
+#include <QPalette>
 
 TApplication *Application = nullptr;
 
@@ -20,6 +21,9 @@ TApplication::TApplication()
     // all the windows, so a window shows no text in a face that no other window uses.
     QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     QApplication::setStyle(new TProgramStyle);
+    QPalette palette = QApplication::palette();
+    TProgramStyle::SetDisabledText(palette);
+    QApplication::setPalette(palette);
     // The menu bars stay in their windows. Without this, building a menu bar first asks the
     // session bus for a global menu service (starting the bus client's thread, and a bus
     // launcher where no bus runs) only to be told afterwards that it stays in the window.
