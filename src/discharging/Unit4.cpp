@@ -6,10 +6,10 @@
 #include "data/DBGrid.h"
 #include "data/DataSource.h"
 #include "data/DayText.h"
-#include "data/Register.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/QuotedStr.h"
+#include "data/Register.h"
 #include "data/UpdateSQL.h"
 #include "ui/Appearance.h"
 #include "ui/BitBtn.h"
@@ -52,6 +52,7 @@ TfrmRaz::TfrmRaz()
     // A district typed longer than a stored one would be counted and listed under a text that no
     // stored letter has.
     Edit2->setMaxLength(Register::TextWidth);
+    Edit2->SetDigitsOnly(true);
     for (TEdit *edit : {Edit1, Edit2}) {
         edit->setFont(big);
         edit->SetUpperCase(true);
