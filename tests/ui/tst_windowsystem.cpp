@@ -8,6 +8,7 @@
 #include "ui/Form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 #include <memory>
@@ -135,6 +136,21 @@ private slots:
         QCOMPARE(Application->ActiveWindow(), m_other.get());
         RealKeys({u"5"_s});
         QVERIFY(QTest::qWaitFor([&] { return m_other->Edit1->Text().endsWith(u'5'); }));
+    }
+
+    // The middle button pastes the X selection: a digits-only field keeps its digits.
+    void middleButtonPasteKeepsDigits()
+    {
+        TEdit *edit = m_main->Edit1;
+        edit->SetDigitsOnly(true);
+        edit->SetText(QString());
+        QApplication::clipboard()->setText(u"AB'C+1 X2"_s, QClipboard::Selection);
+        const QPoint at = edit->mapTo(m_main.get(), edit->rect().center());
+        windowSystem->Run(u"xdotool"_s,
+                          {u"mousemove"_s, u"--window"_s, WindowId(m_main.get()),
+                           QString::number(at.x()), QString::number(at.y()), u"click"_s, u"2"_s});
+        QVERIFY(QTest::qWaitFor([&] { return !edit->Text().isEmpty(); }));
+        QCOMPARE(edit->Text(), u"12"_s);
     }
 
 private:
