@@ -15,11 +15,21 @@
 #include "ui/Dialogs.h"
 #include "ui/Exceptions.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 
 #include <exception>
 #include <memory>
+
+std::unique_ptr<QApplication> CreatePlatform(int argc, char *argv[])
+{
+    char *programName = argc > 0 ? argv[0] : nullptr;
+    // The toolkit keeps both for its lifetime.
+    static int count = 1;
+    static char fallback[] = "Dostava";
+    static char *arguments[] = {programName ? programName : fallback, nullptr};
+    return std::make_unique<QApplication>(count, arguments);
+}
 
 namespace {
 

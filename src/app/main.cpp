@@ -4,6 +4,6 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication platform(argc, argv);
+    const std::unique_ptr<QApplication> platform = CreatePlatform(argc, argv);
     return RunProgram();
 }

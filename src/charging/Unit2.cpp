@@ -97,6 +97,8 @@ TfrmUnos::TfrmUnos()
         SetSilver(edit);
         edit->SetDataSource(DataSource1);
     }
+    DBEdit1->SetDigitsOnly(true);
+    DBEdit2->SetDigitsOnly(true);
 
     BitBtn1 = new TBitBtn(this);
     BitBtn1->SetCaption(u"Unesi"_s);

@@ -44,6 +44,8 @@ TfrmIzborUnosa::TfrmIzborUnosa()
         edit->setFont(big);
         edit->SetUpperCase(true);
         SetSilver(edit);
+        // Both take only digits from the keys; so from a paste.
+        edit->SetDigitsOnly(true);
     }
 
     SetTabOrder({Edit1, Edit2});

@@ -45,6 +45,9 @@ TDBGrid::TDBGrid(QWidget *parent)
             setCurrentIndex(m_model->index(row, column));
         m_following = false;
     });
+    // A reset of the rows (a new listing, a status stored) rebuilds the header's sections; the
+    // widths they had, the operator's included, come back with them.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { KeepWidths(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(); });
     // The grid moved: the dataset follows.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -91,6 +94,14 @@ void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int widt
     for (const TColumn &column : m_columns)
         columns.append({column.FieldName, column.Title});
     m_model->SetColumns(columns);
+}
+
+void TDBGrid::KeepWidths()
+{
+    if (horizontalHeader()->count() != m_columns.size())
+        return;
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columns[i].Width = columnWidth(i);
 }
 
 void TDBGrid::ApplyWidths()

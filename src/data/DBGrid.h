@@ -23,7 +23,7 @@ public:
     struct TColumn {
         QString FieldName;
         QString Title;  // empty: the field's name
-        int Width = -1; // pixels; -1: the grid's default
+        int Width = -1; // pixels, as the column has it now; -1: the grid's default
     };
 
     void SetDataSource(TDataSource *dataSource);
@@ -38,6 +38,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void KeepWidths();
     void ApplyWidths();
     int visualColumn(const QModelIndex &index) const;
 

@@ -6,10 +6,10 @@
 #include "data/DBGrid.h"
 #include "data/DataSource.h"
 #include "data/DayText.h"
-#include "data/Register.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/QuotedStr.h"
+#include "data/Register.h"
 #include "data/UpdateSQL.h"
 #include "ui/Appearance.h"
 #include "ui/BitBtn.h"
@@ -52,6 +52,7 @@ TfrmRaz::TfrmRaz()
     // A district typed longer than a stored one would be counted and listed under a text that no
     // stored letter has.
     Edit2->setMaxLength(Register::TextWidth);
+    Edit2->SetDigitsOnly(true);
     for (TEdit *edit : {Edit1, Edit2}) {
         edit->setFont(big);
         edit->SetUpperCase(true);
@@ -154,7 +155,12 @@ TfrmRaz::TfrmRaz()
 
 void TfrmRaz::FormActivate()
 {
-    Edit1->SetText(TodayDayText());
+    // While the list of another day is shown, the operator is in the middle of that day's
+    // discharge (a letter returned, a look at another window): the day field stays on that day,
+    // so that the next status button marks the letter the list shows as current and "Stampa"
+    // checks the day listed. With no list, or a list of today, the day is today again.
+    const bool otherDay = Query1->Active() && !ListedDay.isEmpty() && ListedDay != TodayDayText();
+    Edit1->SetText(otherDay ? ListedDay : TodayDayText());
     Edit2->SetFocus();
 }
 
@@ -209,8 +215,9 @@ void TfrmRaz::Edit2Exit()
 
 void TfrmRaz::StatusWrite(const QString &T)
 {
-    // A closed or empty list has no letter to mark: nothing is stored.
-    if (!Query1->Active())
+    // A closed list, or one that shows no row (every row removed pending), has no letter the
+    // operator sees as current: nothing is stored.
+    if (!Query1->Active() || Query1->IsEmpty())
         return;
     Query1->CancelUpdates();
     if (Query1->IsEmpty())

@@ -42,6 +42,7 @@ TfrmIzborStampa::TfrmIzborStampa()
     // A district typed longer than a stored one would be counted and listed under a text that no
     // stored letter has.
     Edit2->setMaxLength(Register::TextWidth);
+    Edit2->SetDigitsOnly(true);
     for (TEdit *edit : {Edit1, Edit2}) {
         edit->setFont(big);
         edit->SetUpperCase(true);

@@ -52,6 +52,7 @@ TfrmPretraga::TfrmPretraga()
     Edit1->setGeometry(120, 72, 153, 33);
     Edit1->setFont(big);
     Edit1->SetUpperCase(true);
+    Edit1->SetDigitsOnly(true);
     SetSilver(Edit1);
 
     Query1 = new TQuery(this);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
+#include <QPalette>
 
 TApplication *Application = nullptr;
 
@@ -20,6 +21,9 @@ TApplication::TApplication()
     // all the windows, so a window shows no text in a face that no other window uses.
     QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     QApplication::setStyle(new TProgramStyle);
+    QPalette palette = QApplication::palette();
+    TProgramStyle::SetDisabledText(palette);
+    QApplication::setPalette(palette);
     // The menu bars stay in their windows. Without this, building a menu bar first asks the
     // session bus for a global menu service (starting the bus client's thread, and a bus
     // launcher where no bus runs) only to be told afterwards that it stays in the window.
@@ -99,9 +103,20 @@ int TApplication::Run()
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::WindowActivate && type != QEvent::Hide)
+    if (type != QEvent::WindowActivate && type != QEvent::Hide && type != QEvent::WindowStateChange)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
+    if (type == QEvent::WindowStateChange) {
+        // A minimised window is no longer the active one, whoever minimised it: the next one
+        // becomes active, and the minimised one's handler runs again when it is restored.
+        if (IsProgramWindow(widget) && widget->isMinimized()) {
+            // What the window system confirms for it from now on is no echo of a request of
+            // ours: the request was undone by the minimising.
+            m_requested.removeIf([widget](const Request &r) { return r.window == widget; });
+            WindowHidden(widget);
+        }
+        return false;
+    }
     if (type == QEvent::Hide && qobject_cast<QDialog *>(widget) && widget->isWindow()) {
         // A message box closing returns to the window that was active, without its handler.
         if (m_active && m_active->isVisible() && m_active != widget) {
@@ -148,7 +163,7 @@ void TApplication::WindowHidden(QWidget *window)
         return;
     m_active = nullptr;
     for (const QPointer<QWidget> &next : std::as_const(m_order)) {
-        if (next && next != window && next->isVisible()) {
+        if (next && next != window && next->isVisible() && !next->isMinimized()) {
             next->raise();
             ActivateWindow(next);
             return;

@@ -3,9 +3,12 @@
 #include "ui/Dispatch.h"
 #include "ui/Exceptions.h"
 #include "ui/Form.h"
+#include "ui/TextFilter.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 
 #include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -42,25 +45,24 @@ TForm *FormOf(QWidget *widget)
 
 TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
+    , m_filter(new TTextFilter(this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    // Text that comes in by other ways than typing (pasted, dropped) is shown in upper case too.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &edited) {
-        const QString upper = edited.toUpper();
-        if (m_upperCase && upper != edited) {
-            const int cursor = cursorPosition() + int(upper.size() - edited.size());
-            setText(upper);
-            setCursorPosition(cursor);
-        }
-    });
+    setValidator(m_filter);
     connect(this, &QLineEdit::textEdited, this, [this] { Dispatch(OnChange); });
 }
 
 void TEdit::SetUpperCase(bool upper)
 {
     m_upperCase = upper;
+    m_filter->UpperCase = upper;
     if (upper)
-        setText(text().toUpper());
+        SetText(text());
+}
+
+void TEdit::SetDigitsOnly(bool digits)
+{
+    m_filter->DigitsOnly = digits;
 }
 
 void TEdit::SetFocus()
@@ -71,7 +73,9 @@ void TEdit::SetFocus()
 
 void TEdit::SetText(const QString &text)
 {
+    m_filter->Passing = true;
     setText(m_upperCase ? text.toUpper() : text);
+    m_filter->Passing = false;
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
@@ -127,18 +131,21 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+    // The window coming back (after a message box, from another window) returns the focus with
+    // the text as it was: the next key must not replace it.
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
         selectAll();
+        break;
+    default:
+        break;
+    }
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent *event)
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_upperCase && !event->commitString().isEmpty()) {
-        QInputMethodEvent upper(event->preeditString(), event->attributes());
-        upper.setCommitString(event->commitString().toUpper(), event->replacementStart(),
-                              event->replacementLength());
-        QLineEdit::inputMethodEvent(&upper);
-        return;
-    }
-    QLineEdit::inputMethodEvent(event);
+    EditMenu(this)->popup(event->globalPos());
 }

@@ -6,9 +6,13 @@
 
 #include <functional>
 
+class TTextFilter;
+
 // An edit field. OnKeyPress sees every typed character before the field: it may change it to
 // QChar(0) or raise EAbort to discard it. Keys that type no character (Delete, arrows, Home, End)
-// edit as usual. Focus given by keyboard or program selects the whole text.
+// edit as usual. Text that arrives otherwise (pasted, dropped, from an input method) goes through
+// the field's filter (TextFilter.h). Focus given by keyboard or program selects the whole text;
+// focus coming back with its window does not.
 class TEdit : public QLineEdit, public TControl {
     Q_OBJECT
 public:
@@ -20,6 +24,8 @@ public:
     // Shows and keeps letters in upper case.
     void SetUpperCase(bool upper);
     bool UpperCase() const { return m_upperCase; }
+    // Holds only the digits 0 to 9, whatever way text arrives.
+    void SetDigitsOnly(bool digits);
 
     // Program focus: the whole text is selected.
     void SetFocus();
@@ -30,8 +36,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_upperCase = false;
+    TTextFilter *m_filter;
 };

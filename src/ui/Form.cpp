@@ -8,10 +8,11 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
-// The frame of a sizeable window: the outer bounds the forms are given include it.
+// The frame of a sizeable window, assumed until the window system reports the real one.
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 27;
 
@@ -37,12 +38,46 @@ TForm::~TForm()
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    m_bounds = QRect(left, top, width, height);
+    m_framed = false;
     move(left, top);
     resize(width - FrameWidth, height - FrameHeight);
+    FitFrame();
+}
+
+void TForm::FitFrame()
+{
+    if (m_framed || m_bounds.isNull() || !isVisible() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return; // not framed yet, or no window manager: the assumed frame stays
+    m_framed = true;
+    resize(m_bounds.width() - frame.left() - frame.right(),
+           m_bounds.height() - frame.top() - frame.bottom());
+    move(m_bounds.topLeft());
+}
+
+bool TForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+    case QEvent::WindowActivate:
+        FitFrame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void TForm::Show()
 {
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     if (!isVisible())
         show();
     raise();

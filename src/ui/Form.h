@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -21,10 +22,12 @@ public:
 
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
     QString Caption() const { return windowTitle(); }
-    // Outer bounds on the screen in pixels, as a window with a sizeable frame has them.
+    // Outer bounds on the screen in pixels, frame included. Until the window system has framed
+    // the window, a usual sizeable frame is assumed; after the first show, the frame it really
+    // has.
     void SetBounds(int left, int top, int width, int height);
 
-    // Visible, raised and active.
+    // Visible (restored when minimised), raised and active.
     void Show();
     // OnClose, then hidden; for the main form, the end of the program.
     void Close();
@@ -50,8 +53,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // Sizes the window to its outer bounds once the window system reports the real frame.
+    void FitFrame();
+    QRect m_bounds;
+    bool m_framed = false;
+
     friend class TApplication;
     void SetActiveControl(QWidget *control) { m_activeControl = control; }
 

@@ -26,6 +26,28 @@ QIcon ExtensionIcon()
 
 } // namespace
 
+void TProgramStyle::SetDisabledText(QPalette &palette)
+{
+    // The shadow grey of a 3-D face: against silver and the lighter faces alike it reads as
+    // unavailable and stays legible; the platform's own light grey does not on silver.
+    const QColor grey(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
+}
+
+void TProgramStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,
+                                 const QPalette &palette, bool enabled, const QString &text,
+                                 QPalette::ColorRole textRole) const
+{
+    if (!enabled && !text.isEmpty()) {
+        // The emboss: the text once in the light colour a pixel down and right, then in grey.
+        QProxyStyle::drawItemText(painter, rect.translated(1, 1), flags, palette, false, text,
+                                  QPalette::Light);
+    }
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+}
+
 QIcon TProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                   const QWidget *widget) const
 {

@@ -18,6 +18,7 @@
 #include "ui/MainMenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -569,6 +570,34 @@ private slots:
                  (QList<QStringList>{Letter(u"ARS"_s, u"9"_s, u"1"_s, digits.left(30),
                                             digits.left(30), longName.left(30)),
                                      Letter(u"ARS"_s, u"9"_s, u"2"_s, u"1"_s, u"2"_s, quoted)}));
+    }
+
+    // Pasted text meets the fields' rules as typed text does: digits only in the district, the
+    // number and the post office fields, capitals and one line in the recipient's.
+    void pastedTextsStored()
+    {
+        const auto paste = [](const QString &text, bool shiftInsert) {
+            QApplication::clipboard()->setText(text);
+            if (shiftInsert)
+                QTest::keyClick(Focused(), Qt::Key_Insert, Qt::ShiftModifier);
+            else
+                QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+        };
+        frmNavigator->Unos1->trigger();
+        QCOMPARE(Focused(), frmIzborUnosa->Edit2);
+        paste(u"AB'C+1 X"_s, false);
+        QCOMPARE(frmIzborUnosa->Edit2->Text(), u"1"_s);
+        Keys(u"+"_s);
+        QCOMPARE(Focused(), frmUnos->DBEdit1);
+        Tick(frmUnos->CheckBox1);
+        paste(u"RR 12-34 RS"_s, true);
+        Keys(u"+"_s);
+        paste(u"11 000"_s, false);
+        Keys(u"+"_s);
+        paste(u"pera\tperic\n"_s, false);
+        QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
+        QCOMPARE(Letters(), (QList<QStringList>{Letter(u"ARS"_s, u"1"_s, u"1"_s, u"1234"_s,
+                                                       u"11000"_s, u"PERA PERIC "_s)}));
     }
 
     // Going to another window and back keeps what was typed and stores nothing; a click on

@@ -22,7 +22,10 @@
 #include "ui/MainMenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
 
@@ -213,6 +216,8 @@ private slots:
     void returnOnAnotherDayThenUrucenoOnToday();
     void cancelEscAndCloseBoxStoreNothing();
     void okActsOnTheListAsItIsNow();
+    void onlyRowRemovedMarksNothing();
+    void operatorColumnWidthsStay();
 
 private:
     TempRegister &Reg() { return m_program->Register(); }
@@ -508,24 +513,37 @@ void tst_Discharging::lockedRegisterKeepsStatusUntilFree()
 
 void tst_Discharging::reasonStoredWithReturnDay_data()
 {
-    QTest::addColumn<int>("down");      // Down presses in the list of reasons
-    QTest::addColumn<QString>("typed"); // then typed
-    QTest::addColumn<bool>("enter");    // Enter, else a click on OK
+    QTest::addColumn<int>("down");       // Down presses in the list of reasons
+    QTest::addColumn<QString>("typed");  // then typed
+    QTest::addColumn<QString>("pasted"); // then pasted by Ctrl+V
+    QTest::addColumn<bool>("enter");     // Enter, else a click on OK
     QTest::addColumn<QString>("status");
 
     const QString today = TodayDayText();
-    QTest::newRow("chosen, OK clicked") << 2 << QString() << false << u"Odseljen vr"_s + today;
-    QTest::newRow("typed, Enter") << 0 << u"Na godisnjem"_s << true << u"Na godisnjem vr"_s + today;
+    QTest::newRow("chosen, OK clicked")
+        << 2 << QString() << QString() << false << u"Odseljen vr"_s + today;
+    QTest::newRow("typed, Enter") << 0 << u"Na godisnjem"_s << QString() << true
+                                  << u"Na godisnjem vr"_s + today;
+    // The list's items complete nothing: what is typed is stored, at the first Enter.
+    QTest::newRow("typed an item in lower case")
+        << 0 << u"odseljen"_s << QString() << true << u"odseljen vr"_s + today;
+    QTest::newRow("typed the start of an item")
+        << 0 << u"Ne"_s << QString() << true << u"Ne vr"_s + today;
+    // One line of printable text: a pasted newline, tab or control character is a space.
+    QTest::newRow("pasted lines") << 0 << QString() << u"Ne\nzna\t\x01\x7f"_s << true
+                                  << u"Ne zna    vr"_s + today;
     // 25 characters: the stored 30 end with the first two of the day text.
     const QString long25 = u"Primalac nije na adresi x"_s;
-    QTest::newRow("25 characters") << 0 << long25 << true << (long25 + u" vr"_s + today.left(2));
-    QTest::newRow("empty") << 0 << QString() << false << u" vr"_s + today;
+    QTest::newRow("25 characters")
+        << 0 << long25 << QString() << true << (long25 + u" vr"_s + today.left(2));
+    QTest::newRow("empty") << 0 << QString() << QString() << false << u" vr"_s + today;
 }
 
 void tst_Discharging::reasonStoredWithReturnDay()
 {
     QFETCH(int, down);
     QFETCH(QString, typed);
+    QFETCH(QString, pasted);
     QFETCH(bool, enter);
     QFETCH(QString, status);
     const QDate today = QDate::currentDate();
@@ -542,6 +560,10 @@ void tst_Discharging::reasonStoredWithReturnDay()
     for (int i = 0; i < down; ++i)
         Press(Qt::Key_Down);
     Type(typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        Press(Qt::Key_V, Qt::ControlModifier);
+    }
     if (enter)
         Press(Qt::Key_Return);
     else
@@ -581,12 +603,79 @@ void tst_Discharging::returnOnAnotherDayThenUrucenoOnToday()
              (QStringList{u"Zaduzena"_s, u"Otputovao vr"_s + TodayDayText(), u"Zaduzena"_s}));
     QCOMPARE(Current(), u"3"_s);
 
-    // The day field shows today again: the next button lists today's letters and marks the first.
+    // The day field stays on the day listed: the next button marks the letter the list shows as
+    // current, and no letter of today.
+    QCOMPARE(frmRaz->Edit1->Text(), DayText(earlier));
+    QCOMPARE(Focused(), frmRaz->Edit2);
     Click(frmRaz->BitBtn1);
-    QCOMPARE(Statuses(Reg(), u"7"_s, today),
-             (QStringList{u"Urucena"_s, u"Zaduzena"_s, u"Zaduzena"_s}));
-    QCOMPARE(Statuses(Reg(), u"7"_s, earlier).at(2), u"Zaduzena"_s);
-    QCOMPARE(Current(), u"2"_s);
+    QCOMPARE(Statuses(Reg(), u"7"_s, today), Charged(3));
+    QCOMPARE(Statuses(Reg(), u"7"_s, earlier).at(2), u"Urucena"_s);
+    QCOMPARE(Current(), u"3"_s);
+
+    // A look at another window and back keeps that day too, and "Stampa" checks it.
+    frmNavigator->Show();
+    ShowDischargeForm();
+    QCOMPARE(frmRaz->Edit1->Text(), DayText(earlier));
+    const auto boxes = AnswerBoxes([] { Click(frmRaz->BitBtn4); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Nisu razduzena sva pisma"_s);
+    QCOMPARE(Listed(0).size(), 3);
+    QCOMPARE(Current(), u"3"_s);
+    QCOMPARE(Statuses(Reg(), u"7"_s, today), Charged(3));
+
+    // With today's list shown again the activation resets the day to today, as ever.
+    Click(frmRaz->Edit1);
+    frmRaz->Edit1->selectAll();
+    Type(TodayDayText() + u"+"_s);
+    QCOMPARE(Listed(0).size(), 3);
+    frmNavigator->Show();
+    ShowDischargeForm();
+    QCOMPARE(frmRaz->Edit1->Text(), TodayDayText());
+}
+
+void tst_Discharging::onlyRowRemovedMarksNothing()
+{
+    const QDate today = QDate::currentDate();
+    AddLetters(Reg(), u"7"_s, today, 1);
+    ListDistrict(u"7"_s);
+    QCOMPARE(AnswerBoxes([] { Press(Qt::Key_Delete, Qt::ControlModifier); }).size(), 1);
+    QCOMPARE(Listed(0), QStringList());
+
+    Click(frmRaz->BitBtn1);
+    Click(frmRaz->BitBtn3);
+    QCOMPARE(Statuses(Reg(), u"7"_s, today), Charged(1));
+    QCOMPARE(Listed(0), QStringList());
+}
+
+void tst_Discharging::operatorColumnWidthsStay()
+{
+    const QDate today = QDate::currentDate();
+    AddLetters(Reg(), u"7"_s, today, 3);
+    ListDistrict(u"7"_s);
+    QHeaderView *header = frmRaz->DBGrid1->horizontalHeader();
+    QCOMPARE(header->sectionSize(2), 148);
+
+    // The operator drags the right edge of "Broj posiljke" 60 pixels to the right.
+    const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 60, y),
+                     header->viewport()->mapToGlobal(QPointF(edge + 60, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &drag);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+    QCOMPARE(header->sectionSize(2), 208);
+
+    Click(frmRaz->BitBtn1);
+    Click(frmRaz->BitBtn2);
+    Type(u"Nepoznat"_s);
+    Press(Qt::Key_Return);
+    QCOMPARE(Statuses(Reg(), u"7"_s, today).at(1), u"Nepoznat vr"_s + TodayDayText());
+    QCOMPARE(header->sectionSize(2), 208);
+    // A new listing keeps them too.
+    Type(u"+"_s + TodayDayText() + u"+"_s);
+    QCOMPARE(header->sectionSize(2), 208);
+    QCOMPARE(header->sectionSize(1), 39);
 }
 
 void tst_Discharging::cancelEscAndCloseBoxStoreNothing()

@@ -149,8 +149,8 @@ void tst_BadInput::everyField()
     QCOMPARE(reg.Select(u"PRAGMA integrity_check"_s).value(0).value(0), u"ok"_s);
 }
 
-// No key types a control character; pasted, they are stored as they came, in upper case where
-// the field shows upper case.
+// No key types a control character; pasted, each becomes a space, so a stored text is one line
+// of printable text (in upper case where the field shows upper case).
 void tst_BadInput::pastedControlCharacters()
 {
     TempRegister &reg = m_program->Register();
@@ -162,7 +162,8 @@ void tst_BadInput::pastedControlCharacters()
     Type(u"1+2+"_s);
     Paste(pasted);
     QCOMPARE(AnswerBoxes([] { Press(Qt::Key_Enter, Qt::KeypadModifier); }).size(), 0);
-    QCOMPARE(reg.Select(u"select Primalac from dolvek"_s).value(0).value(0), Cut(pasted.toUpper()));
+    QCOMPARE(reg.Select(u"select Primalac from dolvek"_s).value(0).value(0),
+             u"A B C D E; DROP TABLE DOLVEK"_s);
 }
 
 // Empty fields: the entry form refuses the letter; the other windows run their statements on

@@ -15,6 +15,7 @@
 #include "ui/MainMenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QtTest>
 
@@ -168,6 +169,29 @@ private slots:
         QTest::keyClick(f->Edit1, Qt::Key_Home);
         QTest::keyClick(f->Edit1, Qt::Key_Delete);
         QCOMPARE(f->Edit1->Text(), u"23"_s);
+    }
+
+    // A paste keeps only the digits of what it brings.
+    void pasteKeepsDigits()
+    {
+        QApplication::clipboard()->setText(u"AB'C+1 X2"_s);
+        QTest::keyClick(f->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->Edit1->Text(), u"12"_s);
+    }
+
+    // The disabled box's caption is drawn dark enough to read on silver.
+    void disabledBoxReadable()
+    {
+        QVERIFY(!f->CheckBox2->isEnabled());
+        const QImage image = f->CheckBox2->grab().toImage();
+        const int from =
+            f->CheckBox2->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, f->CheckBox2) +
+            2;
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = from; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        QVERIFY2(darkest <= 140, qPrintable(QString::number(darkest)));
     }
 
     void enterOnTheFocusedButtonSearches()

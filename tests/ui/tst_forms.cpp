@@ -2,8 +2,11 @@
 // keypad entry, buttons and message boxes.
 #include "support/MessageBoxes.h"
 
+#include "ui/Appearance.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
 #include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 #include "ui/Edit.h"
@@ -11,6 +14,10 @@
 #include "ui/Form.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
 #include <memory>
@@ -65,7 +72,75 @@ struct TestForm : TForm {
     }
 };
 
+// The ways text reaches a field without its key handler.
+enum class Way { CtrlV, ShiftInsert, Menu, Drop, InputMethod };
+
+QMenu *OpenMenu(QLineEdit *edit)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            edit->mapToGlobal(QPoint(5, 5)));
+    if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget());
+        combo && combo->lineEdit() == edit)
+        emit edit->customContextMenuRequested(QPoint(5, 5));
+    else
+        QApplication::sendEvent(edit, &event);
+    for (QMenu *menu : edit->findChildren<QMenu *>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+QAction *MenuAction(QMenu *menu, const QString &caption)
+{
+    for (QAction *action : menu->actions())
+        if (action->text().section(u'\t', 0, 0).remove(u'&') == caption)
+            return action;
+    return nullptr;
+}
+
+void Arrive(QLineEdit *edit, Way way, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    switch (way) {
+    case Way::CtrlV:
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::ShiftInsert:
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Way::Menu: {
+        QMenu *menu = OpenMenu(edit);
+        QVERIFY(menu);
+        QAction *paste = MenuAction(menu, u"Nalepi"_s);
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Way::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(edit->width() - 2, edit->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        break;
+    }
+    case Way::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+        break;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Way)
 
 class tst_Forms : public QObject {
     Q_OBJECT
@@ -247,6 +322,154 @@ private slots:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"č"_s);
         QApplication::sendEvent(m_a->Edit1, &press);
         QCOMPARE(m_a->Edit1->Text(), u"AB 'Č"_s);
+    }
+
+    // Text that arrives without its key handler still meets the field's rule: a digits-only
+    // field keeps the digits of it, an upper-case one shows it in capitals, and any field turns
+    // control characters into spaces.
+    void arrivingTextIsFiltered_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("Ctrl+V") << Way::CtrlV;
+        QTest::newRow("Shift+Insert") << Way::ShiftInsert;
+        QTest::newRow("menu") << Way::Menu;
+        QTest::newRow("drop") << Way::Drop;
+        QTest::newRow("input method") << Way::InputMethod;
+    }
+    void arrivingTextIsFiltered()
+    {
+        QFETCH(Way, way);
+        m_a->Show();
+        TEdit *digits = m_a->Edit1;
+        digits->SetDigitsOnly(true);
+        digits->SetFocus();
+        QTest::keyClicks(digits, u"7"_s);
+        QTest::keyClick(digits, Qt::Key_End);
+        Arrive(digits, way, u"AB'C+1 X\n2"_s);
+        QCOMPARE(digits->Text(), u"712"_s);
+        // Undo and the line's other editing keys bring back nothing that was kept out.
+        QTest::keyClick(digits, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(digits->Text().contains(QRegularExpression(u"^[0-9]*$"_s)));
+        QTest::keyClick(digits, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(digits->Text().contains(QRegularExpression(u"^[0-9]*$"_s)));
+        QTest::keyClick(digits, Qt::Key_Home);
+        QTest::keyClick(digits, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(digits->Text().contains(QRegularExpression(u"^[0-9]*$"_s)));
+
+        TEdit *upper = m_a->Edit2;
+        upper->OnKeyPress = nullptr;
+        upper->SetUpperCase(true);
+        upper->SetFocus();
+        Arrive(upper, way,
+               u"ab\tc\x01"
+               "d\x7f"_s);
+        QCOMPARE(upper->Text(), u"AB C D "_s);
+
+        // The return reason's kind of field: an editable list.
+        TComboBox combo(m_a.get());
+        combo.show();
+        combo.SetFocus();
+        Arrive(combo.lineEdit(), way, u"Ne\nvratio\t\x01"_s);
+        QCOMPARE(combo.Text(), u"Ne vratio  "_s);
+    }
+
+    // The program's own texts pass as they are: a day text in a digits-only field.
+    void programTextPasses()
+    {
+        m_a->Edit1->SetDigitsOnly(true);
+        m_a->Edit1->SetText(u"22.12.26."_s);
+        QCOMPARE(m_a->Edit1->Text(), u"22.12.26."_s);
+    }
+
+    // The edit commands' menu speaks the operators' language.
+    void editMenuInSerbian()
+    {
+        m_a->Show();
+        m_a->Edit1->SetText(u"12"_s);
+        m_a->Edit1->SetFocus();
+        TComboBox combo(m_a.get());
+        combo.show();
+        for (QLineEdit *edit : {static_cast<QLineEdit *>(m_a->Edit1), combo.lineEdit()}) {
+            QMenu *menu = OpenMenu(edit);
+            QVERIFY(menu);
+            QStringList captions;
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    captions << action->text().section(u'\t', 0, 0).remove(u'&');
+            QCOMPARE(captions, (QStringList{u"Opozovi"_s, u"Ponovi"_s, u"Iseci"_s, u"Kopiraj"_s,
+                                            u"Nalepi"_s, u"Obrisi"_s, u"Izaberi sve"_s}));
+            menu->close();
+        }
+    }
+
+    // The editable list suggests without completing: a typed text stays as typed and the first
+    // Enter presses the default button.
+    void editableListDoesNotComplete()
+    {
+        m_a->Show();
+        TComboBox combo(m_a.get());
+        combo.addItems({u"Otputovao"_s, u"Odseljen"_s, u"Nepoznat"_s});
+        combo.SetText(QString());
+        combo.show();
+        combo.SetFocus();
+        QTest::keyClicks(&combo, u"Ne"_s);
+        QCOMPARE(combo.Text(), u"Ne"_s);
+        QTest::keyClick(&combo, Qt::Key_Return);
+        QCOMPARE(m_a->log.count(u"ok"_s), 1);
+        QCOMPARE(combo.Text(), u"Ne"_s);
+        combo.SetText(QString());
+        QTest::keyClicks(&combo, u"odseljen"_s);
+        QTest::keyClick(&combo, Qt::Key_Return);
+        QCOMPARE(combo.Text(), u"odseljen"_s);
+        QCOMPARE(m_a->log.count(u"ok"_s), 2);
+    }
+
+    // Coming back with its window after a message box, the field keeps its text unselected,
+    // so the next key does not replace it.
+    void messageBoxKeepsTheSelection()
+    {
+        m_a->Show();
+        m_a->Edit1->SetText(u"123"_s);
+        m_a->Edit1->SetFocus();
+        QTest::keyClick(m_a->Edit1, Qt::Key_End);
+        QVERIFY(!m_a->Edit1->hasSelectedText());
+        AnswerBoxes([] { ShowMessage(u"x"_s); });
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit1);
+        QVERIFY(!m_a->Edit1->hasSelectedText());
+        QTest::keyClick(m_a->Edit1, '4');
+        QCOMPARE(m_a->Edit1->Text(), u"1234"_s);
+        // A switch to another form and back neither.
+        m_b->Show();
+        m_a->Show();
+        QCOMPARE(QApplication::focusWidget(), m_a->Edit1);
+        QVERIFY(!m_a->Edit1->hasSelectedText());
+    }
+
+    // A disabled caption on silver is drawn in the shadow grey with a white emboss, not in a
+    // grey that nearly matches the silver.
+    void disabledCaptionReadable()
+    {
+        m_a->Show();
+        TCheckBox box(m_a.get());
+        box.setText(u"ARS"_s);
+        box.setGeometry(200, 10, 120, 25);
+        SetSilver(&box);
+        box.setEnabled(false);
+        box.show();
+        const QImage image = box.grab().toImage();
+        // Right of the indicator: the caption only.
+        const int from = box.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) + 2;
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = from; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                darkest = std::min(darkest, qGray(c.rgb()));
+                lightest = std::max(lightest, qGray(c.rgb()));
+            }
+        QVERIFY2(darkest <= 140, qPrintable(QString::number(darkest)));
+        // The emboss: pixels far lighter than the silver.
+        QVERIFY2(lightest >= 235, qPrintable(QString::number(lightest)));
     }
 
     void defaultAndCancelButtons()
