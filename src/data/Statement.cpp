@@ -157,7 +157,8 @@ void ExecSql(sqlite3 *db, const QString &sql)
 Transaction::Transaction(sqlite3 *db)
     : m_db(db)
 {
-    ExecSql(db, u"BEGIN IMMEDIATE"_s);
+    if (sqlite3_get_autocommit(db))
+        ExecSql(db, u"BEGIN IMMEDIATE"_s);
     m_open = true;
 }
 

@@ -49,7 +49,9 @@ private:
 // Runs statements that take no parameters and return no rows.
 void ExecSql(sqlite3 *db, const QString &sql);
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless committed.
+// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless committed. On a connection that
+// is in a transaction already, that transaction is taken over: Commit commits it, and a failure
+// rolls it back whole.
 class Transaction {
 public:
     explicit Transaction(sqlite3 *db);

@@ -1,6 +1,8 @@
-// Stores letters in an endless loop, the way the entry form's "Unesi" does: the count of the
-// district and day, then the pending row filled and posted by Insert. Run in a folder holding a
-// register; the kill test stops it at random moments. Prints "storing" once the loop runs.
+// Stores letters in a loop, the way the entry form's "Unesi" does: the count of the district and
+// day, then the pending row filled and posted by Insert. Run in a folder holding a register; the
+// kill test stops it at random moments. Prints "storing" once the loop runs. With the arguments
+// LETTERS DISTRICT it stores that many letters of that district and today, then ends.
+#include "data/Database.h"
 #include "data/DayText.h"
 #include "data/Field.h"
 #include "data/Query.h"
@@ -25,14 +27,19 @@ int main(int argc, char **argv)
         TField *counted = count.AddField(u"COUNT OF redbr"_s, TFieldType::Integer);
         const QString day = TodayDayText();
         const QStringList kinds{u"ARS"_s, u"AR"_s, u"R"_s};
-        const QStringList districts{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        const QStringList args = app.arguments();
+        const int letters = args.size() > 2 ? args[1].toInt() : -1;
+        const QStringList districts =
+            args.size() > 2 ? QStringList{args[2]} : QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
 
         table.Insert();
         std::fputs("storing\n", stdout);
         std::fflush(stdout);
-        for (int i = 0;; ++i) {
+        for (int i = 0; i != letters; ++i) {
             const QString district = districts[i % districts.size()];
             const QString kind = kinds[(i / districts.size()) % kinds.size()];
+            // As "Unesi": the count and the store in one write transaction.
+            TDatabase::WriteTransaction store;
             count.Close();
             count.SQL.Clear();
             count.SQL.Add(u"select count(redbr) from dolvek"_s);
@@ -50,6 +57,7 @@ int main(int argc, char **argv)
             table.FieldByName(u"Datum"_s)->SetAsString(day);
             table.Insert();
         }
+        return 0;
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
