@@ -214,11 +214,8 @@ void TDataSet::Insert()
 {
     CheckActive();
     UpdateRecord();
-    const bool pending = m_state == TDataSetState::Edit || m_state == TDataSetState::Insert;
-    if (pending && m_modified)
+    if ((m_state == TDataSetState::Edit || m_state == TDataSetState::Insert) && m_modified)
         InternalPost();
-    else if (!pending)
-        CheckBrowseMode();
     m_buffer = TRecord(RecordSize());
     m_assigned = QVector<bool>(m_buffer.size(), false);
     m_modified = false;

@@ -338,22 +338,33 @@ private slots:
                          }));
     }
 
-    // A district longer than a stored district can be is not typed past its 30 digits, so its
-    // letters still count on from each other.
-    void longDistrictCountsOn()
+    // A district longer than a stored district can be is not typed past its 30 digits, and the
+    // empty district is kept as NULL; either way its letters count on from each other.
+    void districtCountsOn_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
         const QString digits = u"12345678901234567890123456789012345"_s;
+        QTest::newRow("longer than stored") << digits << digits.left(30);
+        QTest::newRow("empty") << QString() << Null;
+    }
+    void districtCountsOn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         frmNavigator->Unos1->trigger();
-        Keys(digits + u'+');
-        QCOMPARE(frmIzborUnosa->Edit2->Text(), digits.left(30));
+        Keys(typed + u'+');
+        QCOMPARE(frmIzborUnosa->Edit2->Text(), stored == Null ? QString() : stored);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         Tick(frmUnos->CheckBox3);
         QCOMPARE(KeysWithBoxes(u"1+2+A\r"_s), QStringList());
         QCOMPARE(KeysWithBoxes(u"3+4+B\r"_s), QStringList());
-        const QList<QStringList> stored = Letters();
-        QCOMPARE(stored.size(), 2);
-        QCOMPARE(stored[0], Letter(u"R"_s, digits.left(30), u"1"_s, u"1"_s, u"2"_s, u"A"_s));
-        QCOMPARE(stored[1], Letter(u"R"_s, digits.left(30), u"2"_s, u"3"_s, u"4"_s, u"B"_s));
+        QCOMPARE(KeysWithBoxes(u"5+6+C\r"_s), QStringList());
+        QCOMPARE(Letters(), (QList<QStringList>{
+                                Letter(u"R"_s, stored, u"1"_s, u"1"_s, u"2"_s, u"A"_s),
+                                Letter(u"R"_s, stored, u"2"_s, u"3"_s, u"4"_s, u"B"_s),
+                                Letter(u"R"_s, stored, u"3"_s, u"5"_s, u"6"_s, u"C"_s),
+                            }));
     }
 
     // A letter is stored on the day its number was counted for: the day the dialog shows, also

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"Dolvek.DB"_s);
         Register::Create(path);
-        constexpr int Letters = 150;
+        constexpr int Letters = 300;
 
         QProcess first;
         QProcess second;
