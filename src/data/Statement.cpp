@@ -94,19 +94,6 @@ void Statement::Bind(int index, const QVariant &value)
         RaiseStoreError(m_db, rc);
 }
 
-int Statement::ParameterCount() const
-{
-    return sqlite3_bind_parameter_count(m_stmt);
-}
-
-QString Statement::ParameterName(int index) const
-{
-    const char *name = sqlite3_bind_parameter_name(m_stmt, index);
-    if (!name || name[0] == '?')
-        return QString();
-    return QString::fromUtf8(name + 1);
-}
-
 bool Statement::Step()
 {
     const int rc = sqlite3_step(m_stmt);

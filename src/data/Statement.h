@@ -18,9 +18,6 @@ public:
 
     // QString as text, QDate as ISO text, whole numbers as integers, null as NULL.
     void Bind(int index, const QVariant &value);
-    int ParameterCount() const;
-    // The parameter's name without its leading ':' ; empty for ?N.
-    QString ParameterName(int index) const;
 
     // Runs one step; true while it yields a row.
     bool Step();
