@@ -4,6 +4,7 @@
 
 #include "data/DBEdit.h"
 #include "data/DataSource.h"
+#include "data/Database.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/QuotedStr.h"
@@ -147,8 +148,11 @@ void TfrmUnos::FormClose()
 
 // "Unesi": count the stored letters of the district and day, check kind and fields, store the
 // pending row with the next running number and open a new one. The row's day is the day counted.
+// The count and the store are one write transaction, so no other program numbers a letter of the
+// district and day in between; it ends before a message waits for the operator.
 void TfrmUnos::BitBtn1Click()
 {
+    TDatabase::WriteTransaction store;
     Query1->Close();
     Query1->SQL.Clear();
     Query1->SQL.Add(u"select count(redbr) from dolvek"_s);
@@ -157,13 +161,21 @@ void TfrmUnos::BitBtn1Click()
     Query1->SQL.Add(u"and datum = "_s + QuotedStr(day));
     Query1->Open();
 
-    if (!CheckBox1->Checked() && !CheckBox2->Checked() && !CheckBox3->Checked())
+    if (!CheckBox1->Checked() && !CheckBox2->Checked() && !CheckBox3->Checked()) {
+        store.End();
         ShowMessage(u"MORATE OBELEZITI KOJA JE VRSTA POSILJKE U PITANJU!!!"_s);
+    }
 
     if (DBEdit1->Text().isEmpty() || DBEdit2->Text().isEmpty() || DBEdit3->Text().isEmpty()) {
+        store.End();
         ShowMessage(u"MORATE POPUNITI SVA POLJA!!!"_s);
         return;
     }
+
+    // The pending row may keep the marker of a kind ticked for a store that failed; the letter
+    // carries only the marker of the kind ticked now.
+    for (TField *marker : {Table1Ars, Table1Ar, Table1R})
+        marker->Clear();
 
     if (CheckBox1->Checked()) {
         Table1->FieldByName(u"Ars"_s)->SetAsString(u"ARS"_s);

@@ -206,11 +206,16 @@ void TDataSet::Edit()
     SetState(TDataSetState::Edit);
 }
 
+// A modified pending row or change is stored first. Once stored it counts as stored: the new row
+// is opened before any control hears of the change, so nothing that a control reads or shows can
+// leave the cursor on the stored row, and an error raised here leaves either the old pending row
+// as it was or the new one open.
 void TDataSet::Insert()
 {
     CheckActive();
     UpdateRecord();
-    CheckBrowseMode();
+    if ((m_state == TDataSetState::Edit || m_state == TDataSetState::Insert) && m_modified)
+        InternalPost();
     m_buffer = TRecord(RecordSize());
     m_assigned = QVector<bool>(m_buffer.size(), false);
     m_modified = false;
@@ -268,6 +273,11 @@ QVariant TDataSet::CurrentValue(int index) const
         return QVariant();
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
         return m_buffer.value(index);
+    return BrowseValue(index);
+}
+
+QVariant TDataSet::BrowseValue(int index) const
+{
     const int recNo = RecNo();
     return recNo > 0 ? ValueAt(recNo, index) : QVariant();
 }

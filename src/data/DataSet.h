@@ -96,6 +96,9 @@ protected:
     // Number of columns of a row.
     virtual int RecordSize() const = 0;
     virtual bool HasRowAfterCurrent() const { return RecNo() < RecordCount(); }
+    // The value of column `index` in the current row in browse; a cursor that keeps its current
+    // row answers without reading the store.
+    virtual QVariant BrowseValue(int index) const;
 
     // Moves to row recNo (clamped), after posting or dropping a pending change.
     void MoveTo(int recNo);

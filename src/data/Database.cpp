@@ -151,6 +151,25 @@ void TDatabase::CheckReadable()
     m_checkedOnce = m_checkOnce > 0;
 }
 
+TDatabase::WriteTransaction::WriteTransaction()
+    : m_db(Default().Handle())
+{
+    ExecSql(m_db, u"BEGIN IMMEDIATE"_s);
+}
+
+TDatabase::WriteTransaction::~WriteTransaction()
+{
+    End();
+}
+
+void TDatabase::WriteTransaction::End()
+{
+    // A store in it has committed it already; otherwise only reads were made.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_db = nullptr;
+}
+
 const QList<TTableColumn> &TDatabase::Columns(const QString &table)
 {
     sqlite3 *db = Handle();

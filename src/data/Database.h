@@ -47,6 +47,22 @@ public:
         CheckOnce(const CheckOnce &) = delete;
         CheckOnce &operator=(const CheckOnce &) = delete;
     };
+    // A write transaction of the connection (BEGIN IMMEDIATE) over what a store depends on: the
+    // reads made in it stay true until the next store of a dataset, which runs in it and commits
+    // it, so that no other program writes in between. Ended without a store (or by End), it rolls
+    // back. It holds the register against other writers: end it before waiting for the operator.
+    class WriteTransaction {
+    public:
+        // Raises when the register cannot be locked for writing.
+        WriteTransaction();
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction &) = delete;
+        WriteTransaction &operator=(const WriteTransaction &) = delete;
+        void End();
+
+    private:
+        sqlite3 *m_db;
+    };
     // The columns of a table of the open register as the file declares them; read once for the
     // connection and its schema (the register's own table is read by the check at opening).
     const QList<TTableColumn> &Columns(const QString &table);

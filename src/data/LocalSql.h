@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -11,10 +12,14 @@
 //  - a text compared with a date column is read as a day text and compared as an ISO date
 //    (EConvertError naming the text when it is no date);
 //  - an unaliased count(x) is named "COUNT OF x", x as written;
-//  - ":Name" parameters are kept and bound by name.
+//  - a column compared equal with the empty text matches NULL too, as the register keeps a blank
+//    text as NULL;
+//  - ":Name" parameters take the slots after the literals', one per name (without regard to case).
 struct TranslatedSql {
     QString sql;                // for SQLite, literals replaced by ?1, ?2, ...
     QVector<QVariant> literals; // the values of ?1, ?2, ... in order
+    // The names (without ':') of the slots after the literals', in order.
+    QStringList parameters;
 };
 
 // dateColumns: lower-case names of the columns that hold dates.

@@ -283,10 +283,9 @@ void TQuery::ApplyUpdates()
         Statement statement(db, sql.sql);
         for (int i = 0; i < sql.literals.size(); ++i)
             statement.Bind(i + 1, sql.literals[i]);
-        for (int p = 1; p <= statement.ParameterCount(); ++p) {
-            const QString name = statement.ParameterName(p);
-            if (name.isEmpty())
-                continue;
+        for (int j = 0; j < sql.parameters.size(); ++j) {
+            const QString &name = sql.parameters[j];
+            const int p = static_cast<int>(sql.literals.size()) + j + 1;
             const bool old = name.startsWith(u"OLD_"_s, Qt::CaseInsensitive);
             const int column = d->ColumnOf(old ? name.mid(4) : name);
             if (column < 0)

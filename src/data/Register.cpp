@@ -18,24 +18,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What the start-up checks of a column, and the creation declares.
+struct ColumnKind {
+    QString type;
+    QString defaultValue; // as the file gives it back; empty for none
+};
+
+ColumnKind KindOf(const QString &column)
+{
+    if (column == u"ID"_s)
+        return {u"INTEGER"_s, QString()};
+    if (column == u"Datum"_s)
+        return {u"DATE"_s, u"date('now','localtime')"_s};
+    if (column == u"Status"_s)
+        return {u"TEXT"_s, u"'Zaduzena'"_s};
+    return {u"TEXT"_s, QString()};
+}
+
 QString Schema()
 {
     QStringList columns;
-    columns << u"ID INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647)"_s;
     for (const QString &name : Register::ColumnNames()) {
+        const ColumnKind kind = KindOf(name);
+        QString column = name + u' ' + kind.type;
         if (name == u"ID"_s)
-            continue;
-        if (name == u"Datum"_s) {
+            column += u" PRIMARY KEY"_s;
+        // An expression in parentheses, a constant as it is.
+        if (!kind.defaultValue.isEmpty())
+            column += (kind.defaultValue.startsWith(u'\'') ? u" DEFAULT %1"_s : u" DEFAULT (%1)"_s)
+                          .arg(kind.defaultValue);
+        if (name == u"ID"_s)
+            column += u" CHECK (ID BETWEEN -2147483648 AND 2147483647)"_s;
+        else if (name == u"Datum"_s)
             // ISO text of a real day, or NULL: julianday() carries '2026-02-31' into March, so
             // only a real day reads back as itself.
-            columns << u"Datum DATE DEFAULT (date('now','localtime')) "
-                       u"CHECK (Datum IS date(julianday(Datum)))"_s;
-            continue;
-        }
-        QString column = u"%1 TEXT"_s.arg(name);
-        if (name == u"Status"_s)
-            column += u" DEFAULT 'Zaduzena'"_s;
-        column += u" CHECK (length(%1) <= %2)"_s.arg(name).arg(Register::TextWidth);
+            column += u" CHECK (Datum IS date(julianday(Datum)))"_s;
+        else
+            column += u" CHECK (length(%1) <= %2)"_s.arg(name).arg(Register::TextWidth);
         columns << column;
     }
     return u"CREATE TABLE dolvek (\n  "_s + columns.join(u",\n  "_s) +
@@ -62,6 +81,58 @@ void MoveIntoPlace(const QString &from, const QString &to)
     // File systems without hard links.
     if (!QFile::rename(from, to))
         throw EDatabaseError(u"The register %1 could not be created"_s.arg(to));
+}
+
+// The kind of object, the key, the declared types and the defaults, as the creation makes them:
+// a table that only has the right column names would store letters that nothing finds.
+void CheckDeclarations(sqlite3 *db, const QString &file)
+{
+    const auto refuse = [&](const QString &what) {
+        throw EDatabaseError(u"%1 is not a Dostava register: %2"_s.arg(file, what));
+    };
+    {
+        Statement list(db, u"PRAGMA main.table_list(\"dolvek\")"_s);
+        if (list.Step()) {
+            const QString type = list.Value(2).toString();
+            if (type != u"table"_s)
+                refuse(u"dolvek is a %1, not a table"_s.arg(type));
+            if (list.Value(4).toLongLong() != 0)
+                refuse(u"the table dolvek has no row numbers (WITHOUT ROWID)"_s);
+        }
+    }
+    Statement info(db, u"PRAGMA main.table_info(\"dolvek\")"_s);
+    QStringList wrong;
+    bool idIsKey = false;
+    int keyColumns = 0;
+    while (info.Step()) {
+        const QString column = info.Value(1).toString();
+        const QString declared = info.Value(2).toString();
+        const QVariant defaultValue = info.Value(4);
+        const bool key = info.Value(5).toLongLong() != 0;
+        keyColumns += key ? 1 : 0;
+        QString expected;
+        for (const QString &registerColumn : Register::ColumnNames()) {
+            if (registerColumn.compare(column, Qt::CaseInsensitive) == 0)
+                expected = registerColumn;
+        }
+        if (expected.isEmpty())
+            continue; // a column of its own is no harm: nothing the program stores goes there
+        if (expected == u"ID"_s)
+            idIsKey = key;
+        const ColumnKind kind = KindOf(expected);
+        if (declared.compare(kind.type, Qt::CaseInsensitive) != 0)
+            wrong << u"%1 is declared %2, not %3"_s.arg(
+                expected, declared.isEmpty() ? u"without a type"_s : declared, kind.type);
+        const QString given = defaultValue.isNull() ? QString() : defaultValue.toString();
+        if (given != kind.defaultValue)
+            wrong << u"%1 defaults to %2, not %3"_s.arg(
+                expected, given.isEmpty() ? u"nothing"_s : given,
+                kind.defaultValue.isEmpty() ? u"nothing"_s : kind.defaultValue);
+    }
+    if (!idIsKey || keyColumns != 1)
+        refuse(u"the column ID of the table dolvek is not its integer key"_s);
+    if (!wrong.isEmpty())
+        refuse(u"in the table dolvek "_s + wrong.join(u"; "_s));
 }
 
 } // namespace
@@ -138,6 +209,7 @@ QList<TTableColumn> Verify(sqlite3 *db)
         throw EDatabaseError(
             u"%1 is not a Dostava register: the table dolvek lacks the column%2 %3"_s.arg(
                 name, missing.size() > 1 ? u"s"_s : QString(), missing.join(u", "_s)));
+    CheckDeclarations(db, name);
     return columns;
 }
 

@@ -22,8 +22,9 @@ QSet<QString> DateColumns(); // lower case
 
 // Creates an empty register at path; refuses (EDatabaseError) when the file exists.
 void Create(const QString &path);
-// Checks that db holds the register's table with all its columns and returns them as the file
-// declares them; raises EDatabaseError saying what is wrong otherwise.
+// Checks that db holds the register's table (a table, not a view) with all its columns, ID its
+// integer key, the types and defaults declared as Create declares them, and returns the columns
+// as the file declares them; raises EDatabaseError saying what is wrong otherwise.
 QList<TTableColumn> Verify(sqlite3 *db);
 
 } // namespace Register

@@ -23,12 +23,21 @@ Statement::Statement(sqlite3 *db, const QString &sql)
         RaiseStoreError(db, rc);
     if (!m_stmt)
         throw EDatabaseError(u"The SQL statement is empty"_s);
-    // A second statement after a ';' would run unseen; refuse it.
-    const QByteArray rest = QByteArray(tail).trimmed();
-    if (!rest.isEmpty() && rest != ";") {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw EDatabaseError(u"Only one SQL statement can run at a time"_s);
+    // A second statement after a ';' would run unseen; refuse it. What SQLite reads as no
+    // statement (spaces, comments, more ';') may follow.
+    const char *end = utf8.constData() + utf8.size();
+    while (tail && tail < end) {
+        sqlite3_stmt *next = nullptr;
+        const char *after = nullptr;
+        const int nextRc =
+            sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &after);
+        sqlite3_finalize(next);
+        if (nextRc != SQLITE_OK || next || after == tail) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw EDatabaseError(u"Only one SQL statement can run at a time"_s);
+        }
+        tail = after;
     }
 }
 
@@ -83,19 +92,6 @@ void Statement::Bind(int index, const QVariant &value)
     }
     if (rc != SQLITE_OK)
         RaiseStoreError(m_db, rc);
-}
-
-int Statement::ParameterCount() const
-{
-    return sqlite3_bind_parameter_count(m_stmt);
-}
-
-QString Statement::ParameterName(int index) const
-{
-    const char *name = sqlite3_bind_parameter_name(m_stmt, index);
-    if (!name || name[0] == '?')
-        return QString();
-    return QString::fromUtf8(name + 1);
 }
 
 bool Statement::Step()
@@ -157,7 +153,8 @@ void ExecSql(sqlite3 *db, const QString &sql)
 Transaction::Transaction(sqlite3 *db)
     : m_db(db)
 {
-    ExecSql(db, u"BEGIN IMMEDIATE"_s);
+    if (sqlite3_get_autocommit(db))
+        ExecSql(db, u"BEGIN IMMEDIATE"_s);
     m_open = true;
 }
 

@@ -18,9 +18,6 @@ public:
 
     // QString as text, QDate as ISO text, whole numbers as integers, null as NULL.
     void Bind(int index, const QVariant &value);
-    int ParameterCount() const;
-    // The parameter's name without its leading ':' ; empty for ?N.
-    QString ParameterName(int index) const;
 
     // Runs one step; true while it yields a row.
     bool Step();
@@ -49,7 +46,9 @@ private:
 // Runs statements that take no parameters and return no rows.
 void ExecSql(sqlite3 *db, const QString &sql);
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless committed.
+// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless committed. On a connection that
+// is in a transaction already, that transaction is taken over: Commit commits it, and a failure
+// rolls it back whole.
 class Transaction {
 public:
     explicit Transaction(sqlite3 *db);

@@ -173,6 +173,11 @@ QVariant TTable::ValueAt(int recNo, int index) const
     return d->FetchAt(recNo, id, row) ? row.value(index) : QVariant();
 }
 
+QVariant TTable::BrowseValue(int index) const
+{
+    return d->current.value(index);
+}
+
 TRecord TTable::InternalRecord() const
 {
     return d->current;

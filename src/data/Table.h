@@ -33,6 +33,7 @@ protected:
     TRecord InternalRecord() const override;
     int RecordSize() const override;
     bool HasRowAfterCurrent() const override;
+    QVariant BrowseValue(int index) const override;
 
 private:
     struct Private;

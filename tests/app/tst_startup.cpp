@@ -156,6 +156,13 @@ private slots:
             << u"create table dolvek (ID integer primary key, RedBr text, Datum date)"_s
             << u"Vrsta"_s;
         QTest::newRow("Paradox table") << ParadoxHeader() << QString() << u"dolvek-import"_s;
+        QTest::newRow("a view named dolvek")
+            << QByteArray()
+            << u"create table t (ID integer primary key, RedBr text, Datum date, Vrsta text, "
+               "Reon text, Broj text, Pbroj text, Primalac text, Status text default 'Zaduzena', "
+               "Potpis text, Napomena text, Ars text, Ar text, R text); "
+               "create view dolvek as select * from t"_s
+            << u"dolvek is a view, not a table"_s;
     }
     void failedStartUp()
     {

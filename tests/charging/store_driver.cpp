@@ -1,6 +1,10 @@
-// Stores letters in an endless loop, the way the entry form's "Unesi" does: the count of the
-// district and day, then the pending row filled and posted by Insert. Run in a folder holding a
-// register; the kill test stops it at random moments. Prints "storing" once the loop runs.
+// Stores letters in a loop, the way the entry form's "Unesi" does: the count of the district and
+// day, then the pending row filled and posted by Insert. Run in a folder holding a register; the
+// kill test stops it at random moments. Prints "storing" once the loop runs. With the arguments
+// LETTERS DISTRICT it stores that many letters of that district and today, then ends; a store
+// that finds the register locked is tried again.
+#include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/DayText.h"
 #include "data/Field.h"
 #include "data/Query.h"
@@ -25,14 +29,19 @@ int main(int argc, char **argv)
         TField *counted = count.AddField(u"COUNT OF redbr"_s, TFieldType::Integer);
         const QString day = TodayDayText();
         const QStringList kinds{u"ARS"_s, u"AR"_s, u"R"_s};
-        const QStringList districts{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        const QStringList args = app.arguments();
+        const int letters = args.size() > 2 ? args[1].toInt() : -1;
+        const QStringList districts =
+            args.size() > 2 ? QStringList{args[2]} : QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
 
         table.Insert();
         std::fputs("storing\n", stdout);
         std::fflush(stdout);
-        for (int i = 0;; ++i) {
+        const auto store = [&](int i) {
             const QString district = districts[i % districts.size()];
             const QString kind = kinds[(i / districts.size()) % kinds.size()];
+            // As "Unesi": the count and the store in one write transaction.
+            TDatabase::WriteTransaction transaction;
             count.Close();
             count.SQL.Clear();
             count.SQL.Add(u"select count(redbr) from dolvek"_s);
@@ -49,7 +58,24 @@ int main(int argc, char **argv)
             table.FieldByName(u"RedBr"_s)->SetAsString(QString::number(counted->AsInteger() + 1));
             table.FieldByName(u"Datum"_s)->SetAsString(day);
             table.Insert();
+        };
+
+        for (int i = 0; i != letters; ++i) {
+            // Another driver storing in a loop may hold the register longer than a store waits
+            // for it. The operator would press "Unesi" again; so does the driver, on the pending
+            // row as the failed store left it.
+            for (int tries = 1;; ++tries) {
+                try {
+                    store(i);
+                    break;
+                } catch (const EDatabaseError &e) {
+                    if (letters < 0 || tries == 50 ||
+                        !QString::fromUtf8(e.what()).contains(u"locked"_s))
+                        throw;
+                }
+            }
         }
+        return 0;
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -9,7 +9,10 @@
 #include "charging/Unit3.h"
 
 #include "data/DBEdit.h"
+#include "data/DataSet.h"
+#include "data/Database.h"
 #include "data/DayText.h"
+#include "data/Table.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/CheckBox.h"
@@ -201,6 +204,71 @@ private:
     bool m_ok = false;
 };
 
+// Makes one statement of the program's own connection fail, chosen by the start of its text,
+// the first time it runs while this lives: a statement before the commit is interrupted as it
+// starts; "COMMIT" meets a reader of a second connection that keeps it from completing; "after
+// COMMIT" lets the commit complete and then holds the register locked against everything, as
+// another program would just then.
+class FailAt {
+public:
+    explicit FailAt(const QByteArray &statement)
+        : m_statement(statement)
+        , m_db(TDatabase::Default().Handle())
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &FailAt::Traced, this);
+    }
+    ~FailAt()
+    {
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        Release();
+    }
+    FailAt(const FailAt &) = delete;
+    FailAt &operator=(const FailAt &) = delete;
+    bool Struck() const { return m_struck; }
+    void Release()
+    {
+        if (m_locker)
+            sqlite3_close(m_locker);
+        m_locker = nullptr;
+    }
+
+private:
+    static int Traced(unsigned event, void *context, void *statement, void *x)
+    {
+        auto *self = static_cast<FailAt *>(context);
+        if (self->m_struck)
+            return 0;
+        const bool after = self->m_statement.startsWith("after ");
+        if (event == SQLITE_TRACE_STMT && !after) {
+            const QByteArray sql(static_cast<const char *>(x));
+            if (!sql.startsWith(self->m_statement))
+                return 0;
+            self->m_struck = true;
+            if (self->m_statement == "COMMIT")
+                self->Lock("BEGIN; SELECT count(*) FROM dolvek");
+            else
+                sqlite3_interrupt(self->m_db);
+        } else if (event == SQLITE_TRACE_PROFILE && after) {
+            const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+            if (!sql || !QByteArray(sql).startsWith(self->m_statement.mid(6)))
+                return 0;
+            self->m_struck = true;
+            self->Lock("BEGIN EXCLUSIVE");
+        }
+        return 0;
+    }
+    void Lock(const char *begin)
+    {
+        sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &m_locker);
+        QCOMPARE(sqlite3_exec(m_locker, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    QByteArray m_statement;
+    sqlite3 *m_db;
+    sqlite3 *m_locker = nullptr;
+    bool m_struck = false;
+};
+
 } // namespace
 
 class tst_Charging : public QObject {
@@ -271,22 +339,33 @@ private slots:
                          }));
     }
 
-    // A district longer than a stored district can be is not typed past its 30 digits, so its
-    // letters still count on from each other.
-    void longDistrictCountsOn()
+    // A district longer than a stored district can be is not typed past its 30 digits, and the
+    // empty district is kept as NULL; either way its letters count on from each other.
+    void districtCountsOn_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
         const QString digits = u"12345678901234567890123456789012345"_s;
+        QTest::newRow("longer than stored") << digits << digits.left(30);
+        QTest::newRow("empty") << QString() << Null;
+    }
+    void districtCountsOn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         frmNavigator->Unos1->trigger();
-        Keys(digits + u'+');
-        QCOMPARE(frmIzborUnosa->Edit2->Text(), digits.left(30));
+        Keys(typed + u'+');
+        QCOMPARE(frmIzborUnosa->Edit2->Text(), stored == Null ? QString() : stored);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         Tick(frmUnos->CheckBox3);
         QCOMPARE(KeysWithBoxes(u"1+2+A\r"_s), QStringList());
         QCOMPARE(KeysWithBoxes(u"3+4+B\r"_s), QStringList());
-        const QList<QStringList> stored = Letters();
-        QCOMPARE(stored.size(), 2);
-        QCOMPARE(stored[0], Letter(u"R"_s, digits.left(30), u"1"_s, u"1"_s, u"2"_s, u"A"_s));
-        QCOMPARE(stored[1], Letter(u"R"_s, digits.left(30), u"2"_s, u"3"_s, u"4"_s, u"B"_s));
+        QCOMPARE(KeysWithBoxes(u"5+6+C\r"_s), QStringList());
+        QCOMPARE(Letters(), (QList<QStringList>{
+                                Letter(u"R"_s, stored, u"1"_s, u"1"_s, u"2"_s, u"A"_s),
+                                Letter(u"R"_s, stored, u"2"_s, u"3"_s, u"4"_s, u"B"_s),
+                                Letter(u"R"_s, stored, u"3"_s, u"5"_s, u"6"_s, u"C"_s),
+                            }));
     }
 
     // A letter is stored on the day its number was counted for: the day the dialog shows, also
@@ -675,6 +754,65 @@ private slots:
         QCOMPARE(Letters(), QList<QStringList>{
                                 Letter(u"ARS"_s, u"11"_s, u"1"_s, u"31"_s, u"32"_s, u"ZORA"_s)});
         QCOMPARE(Focused(), frmUnos->DBEdit1);
+    }
+
+    // A store that fails at any of its statements stores nothing and reports it; one that fails
+    // after its commit is stored, unreported, and the next letter is opened. Either way each
+    // letter is stored once, on its own row, with only the marker of the kind ticked when it was
+    // stored, though another kind was ticked for the store that failed.
+    void storeFailingAtEachStatement_data()
+    {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("begin") << QByteArray("BEGIN IMMEDIATE") << false;
+        QTest::newRow("count") << QByteArray("select count(redbr)") << false;
+        QTest::newRow("insert") << QByteArray("INSERT INTO") << false;
+        QTest::newRow("read back") << QByteArray("SELECT rowid,") << false;
+        QTest::newRow("commit") << QByteArray("COMMIT") << false;
+        QTest::newRow("after the commit") << QByteArray("after COMMIT") << true;
+    }
+    void storeFailingAtEachStatement()
+    {
+        QFETCH(QByteArray, statement);
+        QFETCH(bool, stored);
+        OpenEntry(u"21"_s);
+        Tick(frmUnos->CheckBox1);
+        Keys(u"41+42+VERA"_s);
+
+        FailAt failure(statement);
+        const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
+        QVERIFY(failure.Struck());
+        failure.Release();
+        if (stored) {
+            QCOMPARE(boxes.size(), 0);
+            QCOMPARE(FieldTexts(), QStringList({QString(), QString(), QString()}));
+            QCOMPARE(frmUnos->Table1->State(), TDataSetState::Insert);
+            QCOMPARE(Letters(), QList<QStringList>{Letter(u"ARS"_s, u"21"_s, u"1"_s, u"41"_s,
+                                                          u"42"_s, u"VERA"_s)});
+        } else {
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+            QCOMPARE(FieldTexts(), QStringList({u"41"_s, u"42"_s, u"VERA"_s}));
+            QCOMPARE(LetterCount(), 0);
+        }
+
+        // The operator changes the kind and stores again, then types the next letter.
+        Tick(frmUnos->CheckBox1);
+        Tick(frmUnos->CheckBox2);
+        frmUnos->DBEdit1->SetFocus();
+        if (stored)
+            Keys(u"41+42+VERA"_s);
+        else
+            frmUnos->DBEdit3->SetFocus();
+        QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
+        QCOMPARE(KeysWithBoxes(u"51+52+MIRA\r"_s), QStringList());
+        QList<QStringList> expected;
+        if (stored)
+            expected << Letter(u"ARS"_s, u"21"_s, u"1"_s, u"41"_s, u"42"_s, u"VERA"_s);
+        const auto number = [&] { return QString::number(expected.size() + 1); };
+        expected << Letter(u"AR"_s, u"21"_s, number(), u"41"_s, u"42"_s, u"VERA"_s);
+        expected << Letter(u"AR"_s, u"21"_s, number(), u"51"_s, u"52"_s, u"MIRA"_s);
+        QCOMPARE(Letters(), expected);
     }
 
 private:

@@ -36,6 +36,41 @@ class tst_ChargingStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // Two programs storing letters of one district and day at once never give one running
+    // number twice, and lose none.
+    void twoProgramsNumberOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"Dolvek.DB"_s);
+        Register::Create(path);
+        constexpr int Letters = 300;
+
+        QProcess first;
+        QProcess second;
+        for (QProcess *driver : {&first, &second}) {
+            driver->setWorkingDirectory(dir.path());
+            driver->start(QStringLiteral(STORE_DRIVER), {QString::number(Letters), u"7"_s});
+            QVERIFY2(driver->waitForStarted(), qPrintable(driver->errorString()));
+        }
+        for (QProcess *driver : {&first, &second}) {
+            QVERIFY(driver->waitForFinished(120000));
+            QVERIFY2(driver->exitStatus() == QProcess::NormalExit && driver->exitCode() == 0,
+                     driver->readAllStandardError().constData());
+        }
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const auto value = [db](const char *sql) { return Value(db, sql); };
+        QCOMPARE(value("select count(*) from dolvek where Reon = '7'"),
+                 QString::number(2 * Letters));
+        QCOMPARE(value("select count(distinct RedBr) from dolvek where Reon = '7'"),
+                 QString::number(2 * Letters));
+        QCOMPARE(value("select max(cast(RedBr as integer)) from dolvek"),
+                 QString::number(2 * Letters));
+        sqlite3_close(db);
+    }
+
     void killedWhileStoring()
     {
         QTemporaryDir dir;

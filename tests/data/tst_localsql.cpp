@@ -92,10 +92,37 @@ private slots:
         QTest::newRow("comments keep their quotes")
             << u"select 1 -- it's\n/* 'x' */ from t"_s << u"select 1 -- it's\n/* 'x' */ from t"_s
             << QVector<QVariant>{};
-        QTest::newRow("named parameters kept")
+        QTest::newRow("named parameters in slots of their own")
             << u"update dolvek\nset\n  Status = :Status\nwhere\n  ID = :OLD_ID"_s
-            << u"update dolvek\nset\n  Status = :Status\nwhere\n  ID = :OLD_ID"_s
-            << QVector<QVariant>{};
+            << u"update dolvek\nset\n  Status = ?1\nwhere\n  ID = ?2"_s << QVector<QVariant>{};
+        QTest::newRow("literal and parameters never share a slot")
+            << u"set Status = :Status || ' vr' where ID = :OLD_ID or ID = :old_id"_s
+            << u"set Status = ?2 || ?1 where ID = ?3 or ID = ?3"_s << QVector<QVariant>{u" vr"_s};
+        QTest::newRow("empty text matches a blank column")
+            << u"where REON = '' and datum = '"_s + day + u"'"_s
+            << u"where (REON = ?1 OR REON IS NULL) and datum = ?2"_s
+            << QVector<QVariant>{QString(), iso};
+        QTest::newRow("empty text first, qualified column")
+            << u"where ('' == d.reon)"_s << u"where ((?1 == d.reon OR d.reon IS NULL))"_s
+            << QVector<QVariant>{QString()};
+        QTest::newRow("empty text in an expression stays")
+            << u"where reon || 'x' = '' or x = '' || y"_s
+            << u"where reon || ?1 = ?2 or x = ?3 || y"_s
+            << QVector<QVariant>{u"x"_s, QString(), QString()};
+        const QString later = DayText(QDate(2026, 12, 24));
+        const QVariant laterIso = u"2026-12-24"_s;
+        QTest::newRow("days between")
+            << u"where Datum between '"_s + day + u"' and '"_s + later + u"'"_s
+            << u"where Datum between ?1 and ?2"_s << QVector<QVariant>{iso, laterIso};
+        QTest::newRow("days not between, texts stay texts")
+            << u"where d.datum not between '"_s + day + u"' and '"_s + later +
+                   u"' and reon between '1' and '2'"_s
+            << u"where d.datum not between ?1 and ?2 and reon between ?3 and ?4"_s
+            << QVector<QVariant>{iso, laterIso, u"1"_s, u"2"_s};
+        QTest::newRow("days in a list") << u"where datum not in ('"_s + day + u"', \""_s + later +
+                                               u"\") and reon in ('"_s + day + u"')"_s
+                                        << u"where datum not in (?1, ?2) and reon in (?3)"_s
+                                        << QVector<QVariant>{iso, laterIso, day};
     }
     void translates()
     {
@@ -114,6 +141,8 @@ private slots:
         QTest::newRow("unterminated quoted name") << u"select \"abc from t"_s;
         QTest::newRow("unterminated comment") << u"select 1 /* x"_s;
         QTest::newRow("positional parameter") << u"where reon = ?"_s;
+        QTest::newRow("dollar parameter") << u"where reon = $1"_s;
+        QTest::newRow("at parameter") << u"where reon = @reon"_s;
     }
     void refuses()
     {

@@ -218,6 +218,67 @@ private slots:
         }
     }
 
+    // Letters of the empty district (kept as NULL, or as an empty text by an older import) count
+    // and list like any other district's; day literals after BETWEEN and in IN lists are days; a
+    // comment may follow the final ";".
+    void blankDistrictAndDayRanges_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<Table>("result");
+        const QString today = QuotedStr(DayText(day));
+        const QString yesterday = QuotedStr(DayText(day.addDays(-1)));
+        const QString before = QuotedStr(DayText(day.addDays(-5)));
+        QTest::newRow("count of the empty district")
+            << QStringList{u"select count(redbr) from dolvek"_s, u"where REON = ''"_s,
+                           u"and datum = "_s + today}
+            << Table{{u"2"_s}};
+        QTest::newRow("list of the empty district")
+            << QStringList{u"select redbr from dolvek"_s, u"where reon = '' and datum = "_s + today,
+                           u"order by redbr"_s}
+            << Table{{u"1"_s}, {u"2"_s}};
+        QTest::newRow("empty text first")
+            << QStringList{u"select count(*) from dolvek"_s, u"where '' = dolvek.reon"_s}
+            << Table{{u"3"_s}};
+        QTest::newRow("between days")
+            << QStringList{u"select count(*) from dolvek"_s,
+                           u"where Datum between "_s + yesterday + u" and "_s + today}
+            << Table{{u"4"_s}};
+        QTest::newRow("not between days")
+            << QStringList{u"select count(*) from dolvek"_s,
+                           u"where datum not between "_s + yesterday + u" and "_s + today}
+            << Table{{u"1"_s}};
+        QTest::newRow("days in a list")
+            << QStringList{u"select count(*) from dolvek"_s,
+                           u"where datum in ("_s + before + u", "_s + yesterday + u")"_s}
+            << Table{{u"2"_s}};
+        QTest::newRow("days not in a list")
+            << QStringList{u"select count(*) from dolvek"_s,
+                           u"where reon = '7' and datum not in ("_s + today + u")"_s}
+            << Table{{u"1"_s}};
+        QTest::newRow("comment after the end")
+            << QStringList{u"select count(*) from dolvek; -- all letters"_s, u"/* done */"_s}
+            << Table{{u"5"_s}};
+    }
+    void blankDistrictAndDayRanges()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(Table, result);
+        TempRegister reg;
+        const QString iso = day.toString(Qt::ISODate);
+        reg.AddRow({{u"RedBr"_s, u"1"_s}, {u"Datum"_s, iso}});
+        reg.AddRow({{u"RedBr"_s, u"2"_s}, {u"Datum"_s, iso}, {u"Reon"_s, QString()}});
+        reg.Exec(u"UPDATE dolvek SET Reon = '' WHERE RedBr = '2'"_s);
+        reg.AddRow({{u"RedBr"_s, u"1"_s},
+                    {u"Datum"_s, day.addDays(-1).toString(Qt::ISODate)},
+                    {u"Reon"_s, u"7"_s}});
+        reg.AddRow({{u"RedBr"_s, u"1"_s}, {u"Datum"_s, day.addDays(-5).toString(Qt::ISODate)}});
+        reg.AddRow({{u"RedBr"_s, u"1"_s}, {u"Datum"_s, iso}, {u"Reon"_s, u"8"_s}});
+        TQuery query;
+        SetLines(query, lines);
+        query.Open();
+        QCOMPARE(Rows(query, {query.Fields(0)->FieldName()}), result);
+    }
+
     void startUpListHasAllColumns()
     {
         TempRegister reg;
@@ -413,6 +474,19 @@ private slots:
         m_query->SetRecNo(5);
         QCOMPARE(Shown(), u"Isporuka"_s);
         QVERIFY(!m_query->UpdatesPending());
+    }
+
+    // A text literal beside named parameters keeps its own slot.
+    void literalBesideParameters()
+    {
+        m_update->ModifySQL.Clear();
+        m_update->ModifySQL.Add(
+            u"update dolvek set Status = :Status || ' vr' where ID = :OLD_ID"_s);
+        m_query->SetRecNo(5);
+        StatusWrite(u"Odseljen"_s);
+        QCOMPARE(StatusInFile(u"3"_s), u"Odseljen vr"_s);
+        QCOMPARE(m_reg->Select(u"SELECT count(*) FROM dolvek WHERE Status LIKE '%vr'"_s)[0][0],
+                 u"1"_s);
     }
 
     void rowGoneIsUpdateFailedAndChangesNothing()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -164,6 +165,80 @@ private slots:
         QVERIFY(!TDatabase::Default().IsOpen());
         QCOMPARE(reg.FileBytes(), before);
         QCOMPARE(QFile::exists(reg.FilePath()), kind != 0);
+    }
+
+    // A table that has the register's column names but not its key, types or defaults, or a view
+    // of that name, is refused and named; the file is left as it was.
+    void refusesAForeignTable_data()
+    {
+        QTest::addColumn<QString>("from"); // in the register's own CREATE TABLE
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("view"); // the table renamed and a view dolvek made of it
+        QTest::addColumn<QString>("words");
+        const QString refused = u"Dolvek.DB is not a Dostava register: "_s;
+        QTest::newRow("names only")
+            << QString() << QString() << false
+            << refused + u"the column ID of the table dolvek is not its integer "
+                         u"key"_s;
+        QTest::newRow("a view") << QString() << QString() << true
+                                << refused + u"dolvek is a view, not a table"_s;
+        QTest::newRow("no key")
+            << u"ID INTEGER PRIMARY KEY"_s << u"ID INTEGER"_s << false
+            << refused + u"the column ID of the table dolvek is not its integer key"_s;
+        QTest::newRow("without row numbers")
+            << u"\n)"_s << u"\n) WITHOUT ROWID"_s << false
+            << refused + u"the table dolvek has no row numbers (WITHOUT ROWID)"_s;
+        QTest::newRow("a text column as a number")
+            << u"Reon TEXT"_s << u"Reon INTEGER"_s << false
+            << refused + u"in the table dolvek Reon is declared INTEGER, not TEXT"_s;
+        QTest::newRow("the day as text, no default")
+            << u"Datum DATE DEFAULT (date('now','localtime'))"_s << u"Datum TEXT"_s << false
+            << refused + u"in the table dolvek Datum is declared TEXT, not DATE; "
+                         u"Datum defaults to nothing, not date('now','localtime')"_s;
+        QTest::newRow("status without its default")
+            << u"Status TEXT DEFAULT 'Zaduzena'"_s << u"Status TEXT"_s << false
+            << refused + u"in the table dolvek Status defaults to nothing, not 'Zaduzena'"_s;
+        QTest::newRow("a default of its own")
+            << u"Broj TEXT"_s << u"Broj TEXT DEFAULT '0'"_s << false
+            << refused + u"in the table dolvek Broj defaults to '0', not nothing"_s;
+    }
+    void refusesAForeignTable()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, view);
+        QFETCH(QString, words);
+        TempRegister reg(false);
+        QString sql;
+        {
+            QTemporaryDir dir;
+            const QString made = dir.filePath(u"made.db"_s);
+            Register::Create(made);
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE name = 'dolvek'", -1, &stmt,
+                               nullptr);
+            QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+            sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        }
+        if (from.isEmpty() && !view) {
+            sql = u"CREATE TABLE dolvek (%1)"_s.arg(Register::ColumnNames().join(u", "_s));
+        } else if (!from.isEmpty()) {
+            QVERIFY2(sql.contains(from), qPrintable(sql));
+            sql.replace(from, to);
+        }
+        if (view) {
+            sql.replace(u"CREATE TABLE dolvek"_s, u"CREATE TABLE letters"_s);
+            sql += u"; CREATE VIEW dolvek AS SELECT * FROM letters"_s;
+        }
+        MakeSqlite(reg.FilePath(), sql);
+        const QByteArray before = reg.FileBytes();
+        QCOMPARE(OpenError(), words);
+        QVERIFY(!TDatabase::Default().IsOpen());
+        QCOMPARE(reg.FileBytes(), before);
     }
 
     void readOnlyRegisterOpensButRefusesToStore()

@@ -37,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
                                nullptr) != SQLITE_OK)
             return 0;
-        // Parameters SQLite reads by number (?N); named ones (:Name) are bound by name.
+        // Every slot SQLite reads is a literal's or a named parameter's.
         for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
             const char *name = sqlite3_bind_parameter_name(stmt, i);
-            if ((!name || name[0] == '?') && i > translated.literals.size()) {
+            if ((!name || name[0] == '?') &&
+                i > translated.literals.size() + translated.parameters.size()) {
                 std::fprintf(stderr, "?%d has no value in: %s\n", i, utf8.constData());
                 std::abort();
             }
