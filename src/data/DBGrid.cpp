@@ -9,16 +9,70 @@
 #include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Shown(const QString &text, const QFontMetrics &metrics, int width)
+{
+    // Elided only where it does not fit whole: eliding keeps room for the ellipsis.
+    return metrics.horizontalAdvance(text) <= width
+               ? text
+               : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QRect TextRect(const QRect &cell)
+{
+    return cell.adjusted(TDBGrid::TextMargin, 0, -TDBGrid::TextMargin, 0);
+}
+
+// The style draws a cell's panel, selection and focus; the text is drawn here, with the grid's
+// narrow margins.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        const QRect rect = TextRect(cell.rect);
+        const QPalette::ColorGroup group =
+            !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (cell.state & QStyle::State_Active) ? QPalette::Normal
+                                                  : QPalette::Inactive;
+        const QPalette::ColorRole role =
+            (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, role));
+        painter->drawText(rect, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine,
+                          Shown(text, QFontMetrics(cell.font), rect.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
 
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent)
     , m_model(new DataSetModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -120,6 +174,21 @@ TField *TDBGrid::Columns(int n) const
     if (n < 0 || n >= m_columns.size())
         throw EDatabaseError(u"The grid has no column %1"_s.arg(n));
     return dataSet->FieldByName(m_columns[n].FieldName);
+}
+
+QString TDBGrid::CellText(int row, int column) const
+{
+    const QModelIndex index = m_model->index(row, column);
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.rect = visualRect(index);
+    if (cell.rect.isEmpty())
+        cell.rect = QRect(0, 0, columnWidth(column), rowHeight(row));
+    const QVariant font = index.data(Qt::FontRole);
+    if (font.isValid())
+        cell.font = font.value<QFont>();
+    return Shown(index.data(Qt::DisplayRole).toString(), QFontMetrics(cell.font),
+                 TextRect(cell.rect).width());
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)

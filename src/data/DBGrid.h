@@ -31,6 +31,11 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     // The field of column n (from 0) in the dataset as it is open now.
     TField *Columns(int n) const;
+    // The text a cell shows: whole where it fits between the cell's inner margins, else cut with
+    // an ellipsis.
+    QString CellText(int row, int column) const;
+    // The inner margins of a cell's text, in pixels: narrow, so short codes fit narrow columns.
+    static constexpr int TextMargin = 2;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,26 +2,34 @@
 
 #include "reports/Painter.h"
 #include "reports/Printing.h"
-#include "reports/QuickRep.h"
 
 #include "ui/Application.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
-    : m_report(report)
-    , m_document(std::move(document))
+#include <algorithm>
+
+TQRPreview::TQRPreview(TDocument document)
+    : m_document(std::move(document))
     , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -34,6 +42,7 @@ TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
     m_status = new QLabel(this);
     m_status->setObjectName(u"PageStatus"_s);
     m_status->setMargin(6);
+    m_status->setAlignment(Qt::AlignCenter);
 
     const auto add = [&](const QString &text, const QList<QKeySequence> &keys,
                          const std::function<void()> &run) {
@@ -54,7 +63,18 @@ TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
     add(u"Printer setup"_s, {}, [this] { PrinterSetup(); });
     add(u"Print"_s, {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
     toolBar->addSeparator();
-    add(u"&Close"_s, {}, [this] { close(); });
+    // A button of its own, not an action's: a tool button drops an action's mnemonic.
+    m_close = new QToolButton(this);
+    m_close->setObjectName(u"Close"_s);
+    m_close->setText(u"&Close"_s);
+    m_close->setAutoRaise(true);
+    m_close->setFocusPolicy(Qt::NoFocus);
+    connect(m_close, &QToolButton::clicked, this, [this] { close(); });
+    toolBar->addWidget(m_close);
+    // The mnemonic works wherever the button is, also in the toolbar's overflow; one shortcut,
+    // the window's, or the two would be ambiguous and neither would fire.
+    m_close->setShortcut(QKeySequence());
+    AddAction(m_close->text(), {QKeySequence::mnemonic(m_close->text())}, [this] { close(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,9 +90,27 @@ TQRPreview::TQRPreview(TQuickRep *report, TDocument document)
             PaintPage(painter, m_document.pages[i]);
         }
     });
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TQRPreview::UpdateStatus);
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] {
+        UpdateStatus();
+        // Showing and maximizing lay the view out anew, centred on page 1; until the operator
+        // moves it, the view stays at the top of page 1.
+        if (m_atTopPending)
+            ScrollToTop(1);
+    });
+    if (QGraphicsView *view = View()) {
+        connect(view->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [this] { m_atTopPending = false; });
+    }
     m_view->fitToWidth();
     UpdateStatus();
+}
+
+void TQRPreview::SetDocument(TDocument document)
+{
+    m_document = std::move(document);
+    m_atTopPending = true;
+    m_view->updatePreview();
+    ShowPage(1);
 }
 
 TQRPreview::~TQRPreview() = default;
@@ -83,7 +121,10 @@ QAction *TQRPreview::AddAction(const QString &text, const QList<QKeySequence> &k
     auto *action = new QAction(text, this);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, run);
+    connect(action, &QAction::triggered, this, [this, run] {
+        m_atTopPending = false;
+        run();
+    });
     // Shortcuts of toolbar actions only fire while the action is in a widget of the window.
     addAction(action);
     return action;
@@ -103,8 +144,41 @@ int TQRPreview::CurrentPage() const
 
 void TQRPreview::ShowPage(int page)
 {
-    m_view->setCurrentPage(qBound(1, page, PageCount()));
+    page = qBound(1, page, PageCount());
+    m_view->setCurrentPage(page);
+    ScrollToTop(page);
     UpdateStatus();
+}
+
+QGraphicsView *TQRPreview::View() const
+{
+    return m_view->findChild<QGraphicsView *>();
+}
+
+void TQRPreview::ScrollToTop(int page)
+{
+    QGraphicsView *view = View();
+    if (!view || !view->scene())
+        return;
+    // The view's top-level items are its pages, one below the other.
+    QList<QGraphicsItem *> pages;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (!item->parentItem())
+            pages.append(item);
+    }
+    std::sort(pages.begin(), pages.end(), [](QGraphicsItem *a, QGraphicsItem *b) {
+        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+    });
+    if (page < 1 || page > pages.size())
+        return;
+    const QRectF shown = pages[page - 1]->sceneBoundingRect();
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    // A page that fits stays centred, as the view puts it.
+    if (shown.height() <= visible.height())
+        return;
+    // The page's top edge with a little of the paper's surround above it.
+    const qreal gap = shown.height() / 100.0;
+    view->centerOn(visible.center().x(), shown.top() - gap + visible.height() / 2.0);
 }
 
 void TQRPreview::FirstPage()
@@ -149,6 +223,11 @@ bool TQRPreview::PrinterSetup()
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, PageCount());
+    // It chooses the printer and its options; the book goes out by "Print".
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (QAbstractButton *accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(u"&Choose"_s);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -159,9 +238,9 @@ void TQRPreview::Print()
         if (!PrinterSetup())
             return;
     }
-    if (!m_report)
-        return;
-    PrintDocument(m_report->Prepare(), *m_printer, this);
+    // The pages as shown when printing began, whatever the window is given to show meanwhile.
+    const TDocument shown = m_document;
+    PrintDocument(shown, *m_printer, this);
 }
 
 void TQRPreview::BringToFront()
@@ -187,6 +266,18 @@ QList<TQRPreview *> TQRPreview::OpenWindows()
 
 void TQRPreview::UpdateStatus()
 {
+    // As wide as the widest page number of the book, so the buttons beside it stay in place.
+    const QString total = QString::number(PageCount());
+    QString widest = total;
+    widest.fill(u'0');
+    for (const QChar digit : u"0123456789"_s) {
+        if (m_status->fontMetrics().horizontalAdvance(QString(total.size(), digit)) >
+            m_status->fontMetrics().horizontalAdvance(widest))
+            widest.fill(digit);
+    }
+    const int width = m_status->fontMetrics().horizontalAdvance(u"%1 / %2"_s.arg(widest, total)) +
+                      2 * m_status->margin() + 2;
+    m_status->setFixedWidth(width);
     m_status->setText(u"%1 / %2"_s.arg(CurrentPage()).arg(PageCount()));
 }
 

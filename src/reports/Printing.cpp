@@ -2,12 +2,20 @@
 
 #include "reports/Painter.h"
 
+#include "ui/Application.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
 
@@ -22,20 +30,86 @@ QVector<int> PrintOrder(const TDocument &document, const QPrinter &printer)
         from = qMax(from, printer.fromPage());
         to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
+    QVector<int> pages;
+    for (int page = from; page <= to; ++page)
+        pages.append(page - 1);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     QVector<int> order;
     if (printer.collateCopies()) {
-        for (int copy = 0; copy < copies; ++copy) {
-            for (int page = from; page <= to; ++page)
-                order.append(page - 1);
-        }
+        for (int copy = 0; copy < copies; ++copy)
+            order.append(pages);
     } else {
-        for (int page = from; page <= to; ++page) {
+        for (int page : pages) {
             for (int copy = 0; copy < copies; ++copy)
-                order.append(page - 1);
+                order.append(page);
         }
     }
     return order;
+}
+
+// A print into a file goes to a temporary file beside it, which takes the file's name only
+// when the job completes: a cancelled or failed job leaves the file as it was.
+class FileTarget {
+public:
+    explicit FileTarget(QPrinter &printer)
+        : m_printer(printer)
+        , m_fileName(printer.outputFileName())
+    {
+        if (m_fileName.isEmpty())
+            return;
+        const QFileInfo info(m_fileName);
+        // Hidden, and with the file's own suffix, which tells the printer its format.
+        QString name = u"/."_s + info.completeBaseName() + u".XXXXXX"_s;
+        if (!info.suffix().isEmpty())
+            name += u'.' + info.suffix();
+        m_temporary.setFileTemplate(info.absolutePath() + name);
+        if (m_temporary.open()) {
+            m_temporary.close();
+            printer.setOutputFileName(m_temporary.fileName());
+        }
+    }
+    ~FileTarget()
+    {
+        if (!m_fileName.isEmpty())
+            m_printer.setOutputFileName(m_fileName);
+    }
+    FileTarget(const FileTarget &) = delete;
+    FileTarget &operator=(const FileTarget &) = delete;
+
+    bool Commit()
+    {
+        if (m_fileName.isEmpty() || m_temporary.fileName().isEmpty())
+            return true;
+        QFile::remove(m_fileName);
+        if (!m_temporary.rename(m_fileName))
+            return false;
+        m_temporary.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QPrinter &m_printer;
+    QString m_fileName;
+    QTemporaryFile m_temporary;
+};
+
+// Wide enough for its title beside the title bar's buttons, over the middle of `parent`.
+void PlaceProgress(QProgressDialog &progress, QWidget *parent)
+{
+    const int titleBarButtons = 3 * progress.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int title = progress.fontMetrics().horizontalAdvance(progress.windowTitle());
+    progress.resize(qMax(progress.sizeHint().width(), title + titleBarButtons + 48),
+                    progress.sizeHint().height());
+    QRect area = parent ? parent->window()->frameGeometry() : QRect();
+    if (QScreen *screen = parent ? parent->screen() : progress.screen())
+        area = area.isValid() ? area.intersected(screen->availableGeometry())
+                              : screen->availableGeometry();
+    QRect frame = progress.frameGeometry();
+    frame.moveCenter(area.center());
+    progress.move(frame.topLeft());
 }
 
 } // namespace
@@ -63,8 +137,15 @@ bool PrintDocument(const TDocument &document, QPrinter &printer, QWidget *parent
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    progress.setLabelText(u"Page %1 of %2"_s.arg(order.size()).arg(order.size()));
+    PlaceProgress(progress, parent);
     progress.show();
+    // The program ending stops the job as the operator's Cancel would.
+    if (Application)
+        QObject::connect(Application, &TApplication::Terminating, &progress,
+                         &QProgressDialog::cancel);
 
+    FileTarget target(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -83,5 +164,5 @@ bool PrintDocument(const TDocument &document, QPrinter &printer, QWidget *parent
         PaintPage(painter, document.pages[order[i]]);
     }
     progress.setValue(static_cast<int>(order.size()));
-    return painter.end();
+    return painter.end() && target.Commit();
 }

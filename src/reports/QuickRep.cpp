@@ -61,18 +61,25 @@ TDocument TQuickRep::Prepare() const
 void TQuickRep::Preview()
 {
     if (m_preview) {
+        m_preview->SetDocument(Prepare());
         m_preview->BringToFront();
         return;
     }
 
-    QPointer<TQRPreview> window = new TQRPreview(this, Prepare());
+    QPointer<TQRPreview> window = new TQRPreview(Prepare());
     m_preview = window;
+    // Closing ends the window at once, not when this run's wait unwinds: a wait nested in it
+    // (another report's preview) can outlast it, and the next run must get a window of its own.
+    connect(window, &TQRPreview::Closed, this, [this, window] {
+        if (m_preview == window)
+            m_preview = nullptr;
+        if (window)
+            window->deleteLater();
+    });
     QEventLoop loop;
     connect(window, &TQRPreview::Closed, &loop, &QEventLoop::quit);
     connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     window->BringToFront();
-    loop.exec();
-    m_preview = nullptr;
-    if (window)
-        window->deleteLater();
+    if (window && window->isVisible())
+        loop.exec();
 }

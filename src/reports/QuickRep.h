@@ -45,7 +45,7 @@ public:
 
     // Lays the report out and shows it in a preview window, maximized, on page 1; returns when
     // the window is closed, the program's other windows working meanwhile. While the report's
-    // preview is open, brings it to the front and returns at once.
+    // preview is open, shows the new layout in it, brings it to the front and returns at once.
     void Preview();
     // The open preview window of this report, nullptr when there is none.
     TQRPreview *PreviewWindow() const;

@@ -93,6 +93,7 @@ bool TApplication::IsEcho(QWidget *window)
 void TApplication::Terminate()
 {
     QCoreApplication::exit(0);
+    emit Terminating();
 }
 
 int TApplication::Run()

@@ -34,6 +34,10 @@ public:
     void Terminate();
     int Run();
 
+signals:
+    // The program is ending: work in progress stops.
+    void Terminating();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,13 +6,19 @@
 #include "support/TempRegister.h"
 
 #include "reports/Painter.h"
+#include "reports/PreviewWindow.h"
 #include "reports/QRElements.h"
+#include "reports/Unit5.h"
 #include "reports/Unit6.h"
 
 #include "data/DayText.h"
 #include "data/Query.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/Edit.h"
 #include "ui/Exceptions.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,6 +103,11 @@ class tst_DeliveryBook : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        if (!Application)
+            m_app = std::make_unique<TApplication>();
+    }
     void init();
     void cleanup();
 
@@ -113,8 +124,11 @@ private slots:
     void openFailureSkipsTheRest();
     void pdfLandsWhereLaidOut();
     void overprintLandsInSignatureBoxes();
+    void secondStampaShowsAndPrintsItsOwnBook_data();
+    void secondStampaShowsAndPrintsItsOwnBook();
 
 private:
+    std::unique_ptr<TApplication> m_app;
     PreviewRun Charge(const QString &district = u"7"_s)
     {
         return RunToPreview(*book, [&] { book->ChargePrint(district, DayText(bookDay)); });
@@ -438,3 +452,69 @@ void tst_DeliveryBook::overprintLandsInSignatureBoxes()
 
 QTEST_MAIN(tst_DeliveryBook)
 #include "tst_deliverybook.moc"
+
+// A second "Stampa" while the preview is open: the preview brought forward shows the second book,
+// and its "Print" prints what it shows.
+void tst_DeliveryBook::secondStampaShowsAndPrintsItsOwnBook_data()
+{
+    QTest::addColumn<bool>("overprint");
+    QTest::newRow("another district") << false;
+    QTest::newRow("the overprint after the whole book") << true;
+}
+
+void tst_DeliveryBook::secondStampaShowsAndPrintsItsOwnBook()
+{
+    QFETCH(bool, overprint);
+    AddLetters(*reg, Numbered(2), u"1"_s);
+    AddLetters(*reg, Numbered(23), u"2"_s);
+    TfrmIzborStampa dialog;
+    frmIzborStampa = &dialog;
+    frmStampaDostava = book.get();
+    dialog.Show();
+    const auto type = [](TEdit *edit, const QString &text) {
+        edit->SetFocus();
+        QTest::keyClicks(edit, text);
+    };
+    type(dialog.Edit1, DayText(bookDay));
+    type(dialog.Edit2, u"1"_s);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"printed.pdf"_s);
+    TDocument shown;
+    QTimer::singleShot(0, this, [&] {
+        TQRPreview *window = book->PreviewWindow();
+        QVERIFY(window);
+        if (overprint) {
+            book->DischargeOverprint(u"1"_s, DayText(bookDay));
+        } else {
+            type(dialog.Edit2, u"2"_s);
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        }
+        QCOMPARE(book->PreviewWindow(), window);
+        shown = window->Document();
+        window->Printer()->setOutputFileName(file);
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+        window->close(); // as the title bar's close button does
+    });
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    frmIzborStampa = nullptr;
+    frmStampaDostava = nullptr;
+
+    const PdfPages pages = ReadPdfWords(file);
+    QCOMPARE(pages.size(), shown.PageCount());
+    QStringList words;
+    for (const PdfWord &word : pages.last())
+        words.append(word.text);
+    if (overprint) {
+        QCOMPARE(shown.PageCount(), 1);
+        QCOMPARE(Texts(shown.pages[0], u"QRDBText7"_s), (QStringList{u"Urucena"_s, u"Urucena"_s}));
+        // The statuses beside the day, no title, headers or letters.
+        QCOMPARE(words.count(u"Urucena"_s), 2);
+        QCOMPARE(words.size(), 3);
+    } else {
+        QCOMPARE(shown.PageCount(), 2);
+        QCOMPARE(Texts(shown.pages[0], u"QRLabel9"_s), QStringList{u"2"_s});
+        // The second page of district 2, the last of its letters in the running numbers' order.
+        QVERIFY(words.contains(u"RR000000009RS"_s));
+    }
+}

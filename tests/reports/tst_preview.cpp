@@ -12,12 +12,20 @@
 #include "ui/Form.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -69,6 +77,25 @@ QToolButton *ToolButton(QWidget *window, const QString &text)
     return nullptr;
 }
 
+QToolButton *CloseButton(QWidget *window)
+{
+    return window->findChild<QToolButton *>(u"Close"_s);
+}
+
+// Where page 1's top edge is in the view, in the view's pixels from its top; the view's height.
+std::pair<int, int> PageTop(TQRPreview *window, int page = 1)
+{
+    auto *view = window->findChild<QGraphicsView *>();
+    QList<qreal> tops;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (!item->parentItem())
+            tops.append(item->sceneBoundingRect().top());
+    }
+    std::sort(tops.begin(), tops.end());
+    const QPoint at = view->mapFromScene(QPointF(0, tops.at(page - 1)));
+    return {at.y(), view->viewport()->height()};
+}
+
 QString Status(TQRPreview *window)
 {
     return window->findChild<QLabel *>(u"PageStatus"_s)->text();
@@ -98,12 +125,21 @@ private slots:
     void waitsUntilClosed();
     void pagingKeys_data();
     void pagingKeys();
-    void secondRunBringsItToFront();
+    void secondRunShowsItsOwnBook();
+    void nestedPreviewsEachShowAndPrintTheirOwn();
     void otherWindowsWorkAndGetActivatedAfter();
-    void printLaysOutAgain();
+    void printsWhatItShows();
     void printPageRange();
+    void printOrder_data();
+    void printOrder();
     void printProgressCancels();
+    void progressWindowFitsItsTitle();
     void printerSetupToPdfFile();
+    void printerSetupChoosesAndRemembers();
+    void opensAtTheTopOfPage1();
+    void statusKeepsItsWidth();
+    void closeMnemonic();
+    void endingTheProgramCancelsThePrint();
 
 private:
     std::unique_ptr<TApplication> m_app;
@@ -123,7 +159,7 @@ void tst_Preview::waitsUntilClosed()
         QCOMPARE(window->PageCount(), 2);
         QCOMPARE(window->CurrentPage(), 1);
         QCOMPARE(Status(window), u"1 / 2"_s);
-        QToolButton *close = ToolButton(window, u"&Close"_s);
+        QToolButton *close = CloseButton(window);
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton);
     });
@@ -168,23 +204,82 @@ void tst_Preview::pagingKeys()
     report.Preview();
 }
 
-void tst_Preview::secondRunBringsItToFront()
+void tst_Preview::secondRunShowsItsOwnBook()
 {
     TableRows rows = NumberedRows(1);
     NumberReport report(&rows);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"second.pdf"_s);
     int runs = 0;
     WhilePreviewOpen(this, [&](TQRPreview *window) {
         rows = NumberedRows(30);
-        report.Preview(); // returns at once, nothing laid out again
+        report.Preview(); // returns at once, the same window showing the new book
         ++runs;
         QCOMPARE(TQRPreview::OpenWindows(), QList<TQRPreview *>{window});
         QCOMPARE(report.PreviewWindow(), window);
         QCOMPARE(Application->ActiveWindow(), window);
-        QCOMPARE(window->Document().PageCount(), 1);
+        QCOMPARE(window->Document().PageCount(), 2);
+        QCOMPARE(window->PageCount(), 2);
+        QCOMPARE(Status(window), u"1 / 2"_s);
+        window->Printer()->setOutputFileName(file);
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
         window->close();
     });
     report.Preview();
     QCOMPARE(runs, 1);
+    const QStringList pages = PdfTexts(file);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[1], u"No 23 24 25 26 27 28 29 30"_s);
+}
+
+// A, then B inside A's wait, then A closed while B is open: A is gone at once, a new run of A
+// gets a window of its own, and each window prints its own book.
+void tst_Preview::nestedPreviewsEachShowAndPrintTheirOwn()
+{
+    TableRows rowsA = NumberedRows(1);
+    TableRows rowsB = NumberedRows(23);
+    NumberReport a(&rowsA);
+    NumberReport b(&rowsB);
+    QTemporaryDir dir;
+    const QString fileA = dir.filePath(u"a.pdf"_s);
+    const QString fileB = dir.filePath(u"b.pdf"_s);
+    bool reached = false;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<TQRPreview> windowA = a.PreviewWindow();
+        QVERIFY(windowA);
+        QTimer::singleShot(0, this, [&, windowA] {
+            TQRPreview *windowB = b.PreviewWindow();
+            QVERIFY(windowB && windowB != windowA);
+            QTest::mouseClick(CloseButton(windowA), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!windowA);
+            QVERIFY(!a.PreviewWindow());
+            QCOMPARE(TQRPreview::OpenWindows(), QList<TQRPreview *>{windowB});
+
+            rowsA = NumberedRows(2);
+            QTimer::singleShot(0, this, [&] {
+                TQRPreview *again = a.PreviewWindow();
+                QVERIFY(again && again != b.PreviewWindow());
+                QCOMPARE(TQRPreview::OpenWindows().size(), 2);
+                again->Printer()->setOutputFileName(fileA);
+                again->Print();
+                QTest::mouseClick(CloseButton(again), Qt::LeftButton);
+            });
+            a.Preview();
+            TQRPreview *stillB = b.PreviewWindow();
+            QVERIFY(stillB && stillB->isVisible());
+            stillB->Printer()->setOutputFileName(fileB);
+            stillB->Print();
+            reached = true;
+            QTest::mouseClick(CloseButton(stillB), Qt::LeftButton);
+        });
+        b.Preview();
+    });
+    a.Preview();
+    QVERIFY(reached);
+    QVERIFY(TQRPreview::OpenWindows().isEmpty());
+    QCOMPARE(PdfTexts(fileA), QStringList{u"No 1 2"_s});
+    QCOMPARE(PdfTexts(fileB).size(), 2);
 }
 
 void tst_Preview::otherWindowsWorkAndGetActivatedAfter()
@@ -213,7 +308,7 @@ void tst_Preview::otherWindowsWorkAndGetActivatedAfter()
     form.hide();
 }
 
-void tst_Preview::printLaysOutAgain()
+void tst_Preview::printsWhatItShows()
 {
     TableRows rows = NumberedRows(2);
     NumberReport report(&rows);
@@ -225,15 +320,13 @@ void tst_Preview::printLaysOutAgain()
         QCOMPARE(window->Printer()->copyCount(), 1);
         QCOMPARE(window->Printer()->printRange(), QPrinter::AllPages);
         window->Printer()->setOutputFileName(file);
-        // The rows as they are at print time, not as previewed.
+        // The rows change after the preview was laid out: the paper is what the screen shows.
         rows = NumberedRows(23);
-        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+        QTest::mouseClick(ToolButton(window, u"Print"_s), Qt::LeftButton);
         window->close();
     });
     report.Preview();
-    const QStringList pages = PdfTexts(file);
-    QCOMPARE(pages.size(), 2);
-    QCOMPARE(pages[1], u"No 23"_s);
+    QCOMPARE(PdfTexts(file), QStringList{u"No 1 2"_s});
 }
 
 void tst_Preview::printPageRange()
@@ -254,6 +347,50 @@ void tst_Preview::printPageRange()
     const QStringList pages = PdfTexts(file);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].startsWith(u"No 23 24"_s));
+}
+
+void tst_Preview::printOrder_data()
+{
+    QTest::addColumn<QPrinter::PageOrder>("order");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("firstWords");
+
+    QTest::newRow("first page first")
+        << QPrinter::FirstPageFirst << 1 << true << QStringList{u"1"_s, u"23"_s, u"45"_s};
+    QTest::newRow("reverse") << QPrinter::LastPageFirst << 1 << true
+                             << QStringList{u"45"_s, u"23"_s, u"1"_s};
+    QTest::newRow("reverse, two collated copies")
+        << QPrinter::LastPageFirst << 2 << true
+        << QStringList{u"45"_s, u"23"_s, u"1"_s, u"45"_s, u"23"_s, u"1"_s};
+    QTest::newRow("reverse, two copies uncollated")
+        << QPrinter::LastPageFirst << 2 << false
+        << QStringList{u"45"_s, u"45"_s, u"23"_s, u"23"_s, u"1"_s, u"1"_s};
+}
+
+void tst_Preview::printOrder()
+{
+    QFETCH(QPrinter::PageOrder, order);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QStringList, firstWords);
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"order.pdf"_s);
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        QPrinter *printer = window->Printer();
+        printer->setOutputFileName(file);
+        printer->setPageOrder(order);
+        printer->setCopyCount(copies);
+        printer->setCollateCopies(collate);
+        window->Print();
+    });
+    report.Preview();
+    QStringList firsts;
+    for (const QString &page : PdfTexts(file))
+        firsts.append(page.section(u' ', 1, 1));
+    QCOMPARE(firsts, firstWords);
 }
 
 void tst_Preview::printProgressCancels()
@@ -282,9 +419,47 @@ void tst_Preview::printProgressCancels()
     });
     report.Preview();
     QVERIFY(progressSeen);
-    // Cancelled before the first page was drawn.
-    for (const QVector<PdfWord> &page : ReadPdfWords(file))
-        QVERIFY(page.isEmpty());
+    // Nothing of the cancelled job is left: no file, and no temporary one beside it.
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_Preview::progressWindowFitsItsTitle()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"kept.pdf"_s);
+    {
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("as it was");
+    }
+    bool progressSeen = false;
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        window->Printer()->setOutputFileName(file);
+        QTimer::singleShot(0, window, [&] {
+            auto *progress = window->findChild<QProgressDialog *>();
+            QVERIFY(progress);
+            progressSeen = true;
+            const int title = progress->fontMetrics().horizontalAdvance(progress->windowTitle());
+            QVERIFY2(progress->width() >=
+                         title + 3 * progress->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                     qPrintable(QString::number(progress->width())));
+            QVERIFY(progress->screen()->availableGeometry().contains(progress->frameGeometry()));
+            const QPoint off =
+                progress->frameGeometry().center() - window->frameGeometry().center();
+            QVERIFY2(off.manhattanLength() <= 4, qPrintable(u"%1,%2"_s.arg(off.x()).arg(off.y())));
+            progress->cancel();
+        });
+        window->Print();
+    });
+    report.Preview();
+    QVERIFY(progressSeen);
+    // A cancelled print leaves the file it was to replace as it was.
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("as it was"));
 }
 
 void tst_Preview::printerSetupToPdfFile()
@@ -313,6 +488,147 @@ void tst_Preview::printerSetupToPdfFile()
     report.Preview();
     QVERIFY(dialogSeen);
     QCOMPARE(ReadPdfWords(file).size(), 2);
+}
+
+void tst_Preview::printerSetupChoosesAndRemembers()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"chosen.pdf"_s);
+    QStringList accepts;
+    QStringList shownFiles;
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        window->Printer()->setOutputFormat(QPrinter::PdfFormat);
+        window->Printer()->setOutputFileName(file);
+        window->Printer()->setCopyCount(3);
+        window->Printer()->setPageOrder(QPrinter::LastPageFirst);
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(0, window, [&] {
+                auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                QVERIFY(buttons);
+                accepts.append(buttons->button(QDialogButtonBox::Ok)->text());
+                for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                    if (edit->objectName() == u"filename"_s)
+                        shownFiles.append(edit->text());
+                }
+                dialog->accept();
+            });
+            QVERIFY(window->PrinterSetup());
+            QCOMPARE(window->Printer()->outputFileName(), file);
+            QCOMPARE(window->Printer()->copyCount(), 3);
+            QCOMPARE(window->Printer()->pageOrder(), QPrinter::LastPageFirst);
+        }
+        // Choosing printed nothing.
+        QVERIFY(!QFile::exists(file));
+    });
+    report.Preview();
+    QCOMPARE(accepts, (QStringList{u"&Choose"_s, u"&Choose"_s}));
+    QCOMPARE(shownFiles, (QStringList{file, file}));
+}
+
+void tst_Preview::opensAtTheTopOfPage1()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        QCoreApplication::processEvents();
+        const auto atTop = [&](int page) {
+            const auto [top, height] = PageTop(window, page);
+            return top >= 0 && top < height / 10;
+        };
+        QVERIFY2(atTop(1), qPrintable(QString::number(PageTop(window).first)));
+        auto *view = window->findChild<QGraphicsView *>();
+        // The operator scrolls down within page 1; Home, and then First page, go back to its top.
+        for (int i = 0; i < 3; ++i)
+            view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(!atTop(1));
+        QCOMPARE(window->CurrentPage(), 1);
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window, Qt::Key_Home);
+        QVERIFY(atTop(1));
+        for (int i = 0; i < 3; ++i)
+            view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QTest::mouseClick(ToolButton(window, u"First page"_s), Qt::LeftButton);
+        QVERIFY(atTop(1));
+        QTest::mouseClick(ToolButton(window, u"Next page"_s), Qt::LeftButton);
+        QVERIFY(atTop(2));
+    });
+    report.Preview();
+}
+
+void tst_Preview::statusKeepsItsWidth()
+{
+    const TableRows rows = NumberedRows(22 * 11);
+    NumberReport report(&rows);
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        QCOMPARE(window->PageCount(), 11);
+        QToolButton *next = ToolButton(window, u"Next page"_s);
+        const int x = next->x();
+        for (int page = 2; page <= 11; ++page) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            // The toolbar lays itself out again from the event loop.
+            QCoreApplication::processEvents();
+            QCOMPARE(Status(window), u"%1 / 11"_s.arg(page));
+            QCOMPARE(next->x(), x);
+        }
+    });
+    report.Preview();
+}
+
+void tst_Preview::closeMnemonic()
+{
+    const TableRows rows = NumberedRows(3);
+    NumberReport report(&rows);
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        TQRPreview *window = report.PreviewWindow();
+        QVERIFY(window);
+        QToolButton *close = CloseButton(window);
+        QVERIFY(close);
+        // Shown with its mnemonic: the tool button draws its own text, not an action's.
+        QCOMPARE(close->text(), u"&Close"_s);
+        QVERIFY(!close->defaultAction());
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window, Qt::Key_C, Qt::AltModifier);
+        closed = !window->isVisible();
+        if (!closed)
+            window->close();
+    });
+    report.Preview();
+    QVERIFY(closed);
+}
+
+// Last: the program's end leaves nothing for tests after it.
+void tst_Preview::endingTheProgramCancelsThePrint()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    TForm main;
+    QVERIFY(Application->MainForm() == &main);
+    main.Show();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"long.pdf"_s);
+    int progressAt = -1;
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        window->Printer()->setOutputFileName(file);
+        window->Printer()->setCopyCount(100);
+        window->Printer()->setCollateCopies(true);
+        QTimer::singleShot(0, &main, [&] {
+            auto *progress = window->findChild<QProgressDialog *>();
+            QVERIFY(progress);
+            progressAt = progress->value();
+            main.Close();
+        });
+        window->Print();
+        // Print came back before the job's end.
+        QVERIFY(!window->findChild<QProgressDialog *>());
+    });
+    report.Preview();
+    QVERIFY(progressAt >= 0 && progressAt < 300);
+    QVERIFY(!QFile::exists(file));
 }
 
 QTEST_MAIN(tst_Preview)

@@ -31,12 +31,12 @@ QString Iso(int daysAgo)
 }
 
 void AddLetter(const TempRegister &reg, const QString &reon, const QString &broj, int daysAgo,
-               const QString &primalac = u"PERA"_s)
+               const QString &primalac = u"PERA"_s, const QString &vrsta = u"AR"_s)
 {
     reg.AddRow({{u"RedBr"_s, u"1"_s},
                 {u"Datum"_s, Iso(daysAgo)},
-                {u"Vrsta"_s, u"AR"_s},
-                {u"Ar"_s, u"AR"_s},
+                {u"Vrsta"_s, vrsta},
+                {vrsta == u"ARS"_s ? u"Ars"_s : u"Ar"_s, vrsta},
                 {u"Reon"_s, reon},
                 {u"Broj"_s, broj},
                 {u"Pbroj"_s, u"11000"_s},
@@ -156,6 +156,29 @@ private slots:
         const auto boxes = AnswerBoxes([&] { QTest::mouseClick(f->BitBtn1, Qt::LeftButton); });
         QVERIFY(boxes.isEmpty());
         QCOMPARE(f->DBGrid1->model()->rowCount(), 0);
+    }
+
+    // The kinds and statuses read whole in their columns' fixed widths, as drawn.
+    void kindsReadableInTheirColumn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("ARS") << u"ARS"_s;
+        QTest::newRow("AR") << u"AR"_s;
+    }
+    void kindsReadableInTheirColumn()
+    {
+        QFETCH(QString, kind);
+        AddLetter(program->Register(), u"5"_s, u"1234"_s, 0, u"PERA"_s, kind);
+        QTest::keyClicks(f->Edit1, u"1234"_s);
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        QCOMPARE(f->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(f->DBGrid1->columnWidth(1), 29);
+        QCOMPARE(f->DBGrid1->CellText(0, 1), kind);
+        QCOMPARE(f->DBGrid1->CellText(0, 2), u"5"_s);
+        QCOMPARE(f->DBGrid1->CellText(0, 6), u"Zaduzena"_s);
+        // A text too long for its column is still cut, with the ellipsis.
+        f->DBGrid1->setColumnWidth(5, 20);
+        QVERIFY(f->DBGrid1->CellText(0, 5).endsWith(QChar(0x2026)));
     }
 
     void theFieldTakesDigitsOnly()
