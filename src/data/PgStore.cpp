@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 
 #include <libpq-fe.h>
 
@@ -24,6 +25,10 @@ constexpr Oid Int4Oid = 23;
 constexpr Oid Float4Oid = 700;
 constexpr Oid Float8Oid = 701;
 constexpr Oid DateOid = 1082;
+
+// How long a write whose outcome is asked waits for the lost connection's transaction to end.
+constexpr int OutcomeWaitMs = 100;
+constexpr int MaxOutcomeWaits = 100;
 
 struct ResultFree {
     void operator()(PGresult *result) const { PQclear(result); }
@@ -448,6 +453,14 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
                 QString status;
                 try {
                     status = TxidStatus(txid);
+                    // The old connection's server process may still be ending the transaction.
+                    for (int wait = 0; status == u"in progress"_s && wait < MaxOutcomeWaits;
+                         ++wait) {
+                        QThread::msleep(OutcomeWaitMs);
+                        status = TxidStatus(txid);
+                    }
+                    if (status == u"in progress"_s)
+                        throw EDatabaseError(status);
                 } catch (const EDatabaseError &) {
                     if (inDoubt)
                         inDoubt->emplace(InDoubt{txid, m_pendingId});

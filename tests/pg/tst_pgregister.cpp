@@ -261,6 +261,34 @@ private slots:
                  (QList<QStringList>{{u"Urucena"_s}}));
     }
 
+    // The answer to a store's COMMIT is lost on its way back, though the server committed: the
+    // store learns the outcome on a new connection and the letter is stored once, not twice.
+    void commitAnswerLost()
+    {
+        ServerFolder folder;
+        QTemporaryDir relayFolder;
+        QProcess relay;
+        relay.start(u"python3"_s, {QStringLiteral(COMMIT_DROPPER),
+                                   PgServer::Shared().SocketFolder(), relayFolder.path()});
+        QVERIFY(relay.waitForReadyRead(30000));
+        QCOMPARE(relay.readLine().trimmed(), QByteArray("ready"));
+        ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
+                                                relayFolder.path(), folder.Database()));
+        TTable table;
+        table.TableName = u"Dolvek.DB"_s;
+        table.Open();
+        table.Insert();
+        FillLetter(table, u"601"_s, 0);
+        table.Post();
+        QCOMPARE(table.State(), TDataSetState::Browse);
+        QCOMPARE(table.FieldByName(u"RedBr"_s)->AsString(), u"1"_s);
+        QCOMPARE(folder.Select(u"select redbr, broj from dolvek"_s),
+                 (QList<QStringList>{{u"1"_s, u"601"_s}}));
+        TDatabase::Default().Close();
+        relay.kill();
+        relay.waitForFinished();
+    }
+
     // dolvek-init --server makes the table once and refuses a second time.
     void initServer()
     {
