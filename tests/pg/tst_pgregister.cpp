@@ -12,6 +12,7 @@
 #include "data/PgStore.h"
 #include "data/Query.h"
 #include "data/QuotedStr.h"
+#include "data/Register.h"
 #include "data/Table.h"
 #include "data/UpdateSQL.h"
 
@@ -20,6 +21,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -287,6 +290,50 @@ private slots:
         TDatabase::Default().Close();
         relay.kill();
         relay.waitForFinished();
+    }
+
+    // A register file moves into the empty server register with its IDs; new letters are
+    // numbered after them; a register that holds letters is refused and left as it was.
+    void importRegisterFile()
+    {
+        ServerFolder folder;
+        QTemporaryDir old;
+        const QString file = old.filePath(u"Dolvek.DB"_s);
+        Register::Create(file);
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "insert into dolvek (ID, RedBr, Datum, Reon, Broj, Primalac) "
+                                  "values (7, '1', '2024-03-01', '5', '11', 'TAB\tNOVI\\RED'), "
+                                  "(40, '2', '2024-03-01', '5', '12', NULL)",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QProcess import;
+        import.setWorkingDirectory(folder.Path());
+        import.start(QStringLiteral(DOLVEK_IMPORT), {u"--server"_s, file});
+        QVERIFY(import.waitForFinished(60000));
+        QVERIFY2(import.exitCode() == 0, import.readAllStandardError().constData());
+        QCOMPARE(
+            folder.Select(u"select id, redbr, datum, primalac, status from dolvek order by id"_s),
+            (QList<QStringList>{
+                {u"7"_s, u"1"_s, u"2024-03-01"_s, u"TAB\tNOVI\\RED"_s, u"Zaduzena"_s},
+                {u"40"_s, u"2"_s, u"2024-03-01"_s, {}, u"Zaduzena"_s}}));
+        TTable table;
+        table.TableName = u"Dolvek.DB"_s;
+        table.Open();
+        table.Insert();
+        FillLetter(table, u"13"_s, 0);
+        table.Post();
+        QCOMPARE(table.FieldByName(u"ID"_s)->AsInteger(), 41);
+
+        import.start(QStringLiteral(DOLVEK_IMPORT), {u"--server"_s, file});
+        QVERIFY(import.waitForFinished(60000));
+        QCOMPARE(import.exitCode(), 1);
+        QVERIFY(import.readAllStandardError().contains("already holds letters"));
+        QCOMPARE(folder.Select(u"select count(*) from dolvek"_s), (QList<QStringList>{{u"3"_s}}));
     }
 
     // dolvek-init --server makes the table once and refuses a second time.
