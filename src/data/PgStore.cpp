@@ -472,8 +472,12 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
                 if (status == u"committed"_s)
                     return;
             }
-            if (attempt > 0)
-                throw EDatabaseError(error.Message());
+            if (attempt > 0) {
+                // The second try failed too: nothing of this write is stored.
+                const QString message = error.Message();
+                throw EDatabaseError(message.contains(notStored) ? message
+                                                                 : message + u'\n' + notStored);
+            }
         }
     }
 }

@@ -212,7 +212,8 @@ private slots:
         PgServer::Shared().Stop();
         const QString error = ErrorOf([&] { table.Post(); });
         PgServer::Shared().Start();
-        QVERIFY2(error.contains(u"Dolvek.pg"_s), qPrintable(error));
+        QVERIFY2(error.contains(u"Dolvek.pg"_s) && error.contains(u"Nothing was stored"_s),
+                 qPrintable(error));
         QCOMPARE(table.State(), TDataSetState::Insert);
         QCOMPARE(table.FieldByName(u"Broj"_s)->AsString(), u"501"_s);
         table.Post();
@@ -253,7 +254,8 @@ private slots:
         PgServer::Shared().Stop();
         const QString error = ErrorOf([&] { query.ApplyUpdates(); });
         PgServer::Shared().Start();
-        QVERIFY2(error.contains(u"Dolvek.pg"_s), qPrintable(error));
+        QVERIFY2(error.contains(u"Dolvek.pg"_s) && error.contains(u"Nothing was stored"_s),
+                 qPrintable(error));
         QVERIFY(query.UpdatesPending());
         QCOMPARE(query.FieldByName(u"Status"_s)->AsString(), u"Urucena"_s);
         QCOMPARE(folder.Select(u"select status from dolvek"_s),
