@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """A Unix-socket relay to a PostgreSQL server that loses the answer to the first COMMIT.
 
-Usage: commit_dropper.py SERVER_SOCKET_FOLDER RELAY_FOLDER
-The relay listens as RELAY_FOLDER/.s.PGSQL.5432. The first COMMIT a client sends reaches the
-server; once the server has answered it (so the transaction has ended), both connections are
-closed without passing the answer on. Everything else passes unchanged. Prints "ready".
+Usage: commit_dropper.py SERVER_SOCKET_FOLDER RELAY_FOLDER [drop|drop-exit|pass]
+The relay listens as RELAY_FOLDER/.s.PGSQL.5432. With drop (the default), the first COMMIT a
+client sends reaches the server; once the server has answered it (so the transaction has ended),
+both connections are closed without passing the answer on. drop-exit then also ends the relay, so
+the server cannot be reached through it; pass loses nothing. Everything else passes unchanged.
+Prints "ready".
 """
 import os
 import select
@@ -14,7 +16,8 @@ import threading
 
 SOCKET = ".s.PGSQL.5432"
 upstream_folder, relay_folder = sys.argv[1], sys.argv[2]
-state = {"dropped": False}
+mode = sys.argv[3] if len(sys.argv) > 3 else "drop"
+state = {"dropped": mode == "pass"}
 lock = threading.Lock()
 
 
@@ -36,7 +39,12 @@ def serve(client):
                 upstream.sendall(data)
             if upstream in readable:
                 data = upstream.recv(65536)
-                if not data or swallow:
+                if not data:
+                    break
+                if swallow:
+                    if mode == "drop-exit":
+                        os.unlink(os.path.join(relay_folder, SOCKET))
+                        os._exit(0)
                     break
                 client.sendall(data)
     except OSError:

@@ -294,6 +294,45 @@ private slots:
         relay.waitForFinished();
     }
 
+    // The answer to COMMIT is lost and the server cannot be asked at once: the store says so and
+    // the letter stays pending; the next try asks first and finds it stored, so it is not stored
+    // a second time.
+    void commitAnswerLostAndServerGone()
+    {
+        ServerFolder folder;
+        QTemporaryDir relayFolder;
+        const auto startRelay = [&](QProcess &relay, const QString &mode) {
+            relay.start(u"python3"_s,
+                        {QStringLiteral(COMMIT_DROPPER), PgServer::Shared().SocketFolder(),
+                         relayFolder.path(), mode});
+            QVERIFY(relay.waitForReadyRead(30000));
+            QCOMPARE(relay.readLine().trimmed(), QByteArray("ready"));
+        };
+        QProcess dropping;
+        startRelay(dropping, u"drop-exit"_s);
+        ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
+                                                relayFolder.path(), folder.Database()));
+        TTable table;
+        table.TableName = u"Dolvek.DB"_s;
+        table.Open();
+        table.Insert();
+        FillLetter(table, u"701"_s, 0);
+        const QString error = ErrorOf([&] { table.Post(); });
+        QVERIFY2(error.contains(u"did not confirm the store"_s), qPrintable(error));
+        QCOMPARE(table.State(), TDataSetState::Insert);
+        QVERIFY(dropping.waitForFinished(30000));
+
+        QProcess passing;
+        startRelay(passing, u"pass"_s);
+        table.Post();
+        QCOMPARE(table.State(), TDataSetState::Browse);
+        QCOMPARE(folder.Select(u"select redbr, broj from dolvek"_s),
+                 (QList<QStringList>{{u"1"_s, u"701"_s}}));
+        TDatabase::Default().Close();
+        passing.kill();
+        passing.waitForFinished();
+    }
+
     // A register file moves into the empty server register with its IDs; new letters are
     // numbered after them; a register that holds letters is refused and left as it was.
     void importRegisterFile()
