@@ -195,6 +195,8 @@ PgStore::PgStore(const QString &fileName)
     , m_connectionString(ReadConnectionString(fileName))
 {
     Connection();
+    // A refused register leaves no connection behind: the destructor does not run.
+    auto disconnect = qScopeGuard([this] { Disconnect(); });
     const QList<TTableColumn> columns = Columns(QString::fromUtf16(Register::TableName));
     if (columns.isEmpty())
         throw EDatabaseError(u"%1 names a database without the register's table dolvek; "
@@ -211,6 +213,7 @@ PgStore::PgStore(const QString &fileName)
         throw EDatabaseError(
             u"%1 names no Dostava register: the table dolvek lacks the column%2 %3"_s.arg(
                 m_fileName, missing.size() > 1 ? u"s"_s : QString(), missing.join(u", "_s)));
+    disconnect.dismiss();
 }
 
 PgStore::~PgStore()

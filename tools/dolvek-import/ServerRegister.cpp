@@ -5,6 +5,7 @@
 #include "data/PgStore.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <libpq-fe.h>
 
@@ -53,6 +54,8 @@ ServerRegister::ServerRegister(const QString &folder)
     const char *keywords[] = {"dbname", "client_encoding", "options", nullptr};
     const char *values[] = {connection.constData(), "UTF8", "-c datestyle=ISO,YMD", nullptr};
     m_conn = PQconnectdbParams(keywords, values, 1);
+    // A refused register leaves no connection behind: the destructor does not run.
+    auto finish = qScopeGuard([this] { PQfinish(m_conn); });
     if (PQstatus(m_conn) != CONNECTION_OK)
         Fail(u"The register server named in %1 cannot be reached"_s.arg(FileName()));
     Exec("BEGIN");
@@ -74,6 +77,7 @@ ServerRegister::ServerRegister(const QString &folder)
     PQclear(result);
     if (!copying)
         Fail(u"The server register cannot take the letters"_s);
+    finish.dismiss();
 }
 
 ServerRegister::~ServerRegister()
