@@ -169,6 +169,24 @@ private slots:
         QVERIFY(ErrorOf([&] { table.Delete(); }).contains(u"does not allow this work"_s));
     }
 
+    // Several hosts in Dolvek.pg: libpq takes the first that accepts writes, so a workstation
+    // goes on with a promoted standby when the first host is gone.
+    void severalHosts()
+    {
+        ServerFolder folder;
+        ServerFolder::Write(u"Dolvek.pg"_s,
+                            u"host=/nonexistent,%1 dbname=%2 user=postgres "
+                            u"target_session_attrs=read-write"_s.arg(
+                                PgServer::Shared().SocketFolder(), folder.Database()));
+        TTable table;
+        table.TableName = u"Dolvek.DB"_s;
+        table.Open();
+        table.Insert();
+        FillLetter(table, u"801"_s, 0);
+        table.Post();
+        QCOMPARE(folder.Select(u"select broj from dolvek"_s), (QList<QStringList>{{u"801"_s}}));
+    }
+
     // Several programs store letters of one district and day at once: every number 1..n once,
     // no letter lost.
     void severalWorkstations()
