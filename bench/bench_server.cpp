@@ -307,6 +307,111 @@ void SearchBare(benchmark::State &state)
     state.counters["trips"] = 1;
 }
 
+void PendingProgram(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Use(count);
+    auto pending = Datasets::CountQuery(u"COUNT OF status"_s);
+    TField *counted = pending->FieldByName(u"COUNT OF status"_s);
+    const QString day = DayText(LastDay(count));
+    const qint64 before = Trips();
+    for (auto _ : state) {
+        pending->Close();
+        pending->SQL.Clear();
+        pending->SQL.Add(u"select count(status) from dolvek"_s);
+        pending->SQL.Add(u"where reon = "_s + QuotedStr(u"7"_s));
+        pending->SQL.Add(u"and datum = "_s + QuotedStr(day));
+        pending->SQL.Add(u"and Status = \"Zaduzena\""_s);
+        pending->Open();
+        benchmark::DoNotOptimize(counted->AsInteger());
+    }
+    state.counters["trips"] = benchmark::Counter(static_cast<double>(Trips() - before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+void PendingBare(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Bare bare(Use(count).database);
+    bare.Prepare("pending", "select count(status) from dolvek where reon = $1 and datum = $2 "
+                            "and status = $3");
+    const QByteArray day = LastDay(count).toString(Qt::ISODate).toLatin1();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare.Run("pending", {"7", day, "Zaduzena"}));
+    state.counters["trips"] = 1;
+}
+
+// A half of the summary book: three counts of the day grouped by district.
+const char *const Counted[] = {"vrsta", "ars", "ar"};
+const char *const CountField[] = {"COUNT OF vrsta", "COUNT OF ars", "COUNT OF ar"};
+
+void BookProgram(benchmark::State &state, bool discharged)
+{
+    const int count = static_cast<int>(state.range(0));
+    Use(count);
+    std::unique_ptr<TQuery> queries[3];
+    for (int q = 0; q < 3; ++q) {
+        queries[q] = std::make_unique<TQuery>();
+        queries[q]->AddField(u"REON"_s, TFieldType::String, 30);
+        queries[q]->AddField(QString::fromLatin1(CountField[q]), TFieldType::Integer);
+    }
+    const QString day = DayText(LastDay(count));
+    const QString status =
+        discharged ? u"and status <> \"Zaduzena\""_s : u"and status = \"Zaduzena\""_s;
+    const qint64 before = Trips();
+    for (auto _ : state) {
+        for (int q = 0; q < 3; ++q) {
+            TQuery &query = *queries[q];
+            query.Close();
+            query.SQL.Clear();
+            query.SQL.Add(u"select REON,count("_s + QString::fromLatin1(Counted[q]) +
+                          u") from dolvek"_s);
+            query.SQL.Add(u"where DATUM = "_s + QuotedStr(day));
+            query.SQL.Add(status);
+            query.SQL.Add(u"GROUP BY REON"_s);
+            query.Open();
+            Datasets::ReadAll(query);
+        }
+    }
+    state.counters["trips"] = benchmark::Counter(static_cast<double>(Trips() - before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+void BookBare(benchmark::State &state, bool discharged)
+{
+    const int count = static_cast<int>(state.range(0));
+    Bare bare(Use(count).database);
+    for (int q = 0; q < 3; ++q) {
+        const QByteArray sql = QByteArray("select reon, count(") + Counted[q] +
+                               ") from dolvek where datum = $1 and status " +
+                               (discharged ? "<>" : "=") + " $2 group by reon";
+        bare.Prepare(CountField[q], sql.constData());
+    }
+    const QByteArray day = LastDay(count).toString(Qt::ISODate).toLatin1();
+    for (auto _ : state) {
+        for (int q = 0; q < 3; ++q)
+            bare.Run(CountField[q], {day, "Zaduzena"});
+    }
+    state.counters["trips"] = 3;
+}
+
+void ChargeBookProgram(benchmark::State &state)
+{
+    BookProgram(state, false);
+}
+void ChargeBookBare(benchmark::State &state)
+{
+    BookBare(state, false);
+}
+void DischargeBookProgram(benchmark::State &state)
+{
+    BookProgram(state, true);
+}
+void DischargeBookBare(benchmark::State &state)
+{
+    BookBare(state, true);
+}
+
 void Register(const char *name, void (*function)(benchmark::State &))
 {
     for (int size : g_sizes)
@@ -339,8 +444,14 @@ int main(int argc, char *argv[])
     Register("Server, Discharge list/bare", ListBare);
     Register("Server, Status write/program", StatusProgram);
     Register("Server, Status write/bare", StatusBare);
+    Register("Server, Pending check/program", PendingProgram);
+    Register("Server, Pending check/bare", PendingBare);
     Register("Server, Search by number/program", SearchProgram);
     Register("Server, Search by number/bare", SearchBare);
+    Register("Server, Summary book, charge half/program", ChargeBookProgram);
+    Register("Server, Summary book, charge half/bare", ChargeBookBare);
+    Register("Server, Summary book, discharge half/program", DischargeBookProgram);
+    Register("Server, Summary book, discharge half/bare", DischargeBookBare);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
