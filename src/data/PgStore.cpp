@@ -467,10 +467,14 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
                 } catch (const EDatabaseError &) {
                     if (inDoubt)
                         inDoubt->emplace(InDoubt{txid, m_pendingId});
+                    // A store of a new row is settled at its next try; a change of values
+                    // made twice changes nothing.
                     throw EDatabaseError(
                         u"The register server named in %1 did not confirm the store and cannot "
-                        u"be reached now. It is checked at the next try, so the letter is never "
-                        u"stored twice"_s.arg(m_fileName));
+                        u"be reached now. %2"_s.arg(
+                            m_fileName, inDoubt ? u"It is checked at the next try, so the letter "
+                                                  u"is never stored twice"_s
+                                                : u"Give it again once the server is back"_s));
                 }
                 if (status == u"committed"_s)
                     return;
