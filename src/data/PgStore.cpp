@@ -606,7 +606,8 @@ TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned
             m_pendingId = stored.value(0).toLongLong();
             return txid.front().value(0).toLongLong();
         },
-        &inDoubt);
+        // Only a new row is settled at its next try: a change made twice changes nothing.
+        id < 0 ? &inDoubt : nullptr);
     return stored;
 }
 
