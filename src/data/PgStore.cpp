@@ -213,6 +213,18 @@ PgStore::PgStore(const QString &fileName)
         throw EDatabaseError(
             u"%1 names no Dostava register: the table dolvek lacks the column%2 %3"_s.arg(
                 m_fileName, missing.size() > 1 ? u"s"_s : QString(), missing.join(u", "_s)));
+    // The windows read ID as a number and Datum as a day; a text there would read as another
+    // register's letters.
+    for (const TTableColumn &column : columns) {
+        const QString name = column.name.toLower();
+        const QString wanted = name == u"id"_s      ? u"INTEGER"_s
+                               : name == u"datum"_s ? u"DATE"_s
+                                                    : u"TEXT"_s;
+        if (Register::ColumnNames().contains(column.name) && column.declaredType != wanted)
+            throw EDatabaseError(
+                u"%1 names no Dostava register: the column %2 of the table "
+                u"dolvek is not of the type %3"_s.arg(m_fileName, column.name, wanted.toLower()));
+    }
     disconnect.dismiss();
 }
 

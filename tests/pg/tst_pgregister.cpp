@@ -114,6 +114,9 @@ private slots:
                                   << u"Dolvek.pg holds a password"_s;
         QTest::newRow("no table") << u"<empty>"_s << false
                                   << u"without the register's table dolvek"_s;
+        QTest::newRow("day as text") << u"<datum text>"_s << false
+                                     << u"the column Datum of the table dolvek is not of the "
+                                        u"type date"_s;
     }
     void startupRefusals()
     {
@@ -122,7 +125,10 @@ private slots:
         QFETCH(QString, expected);
         ServerFolder folder(connection != u"<empty>"_s);
         const QString server = u"host="_s + PgServer::Shared().SocketFolder();
-        if (connection == u"<empty>"_s)
+        if (connection == u"<datum text>"_s)
+            PgServer::Shared().Exec(folder.Database(),
+                                    u"alter table dolvek alter column datum type text"_s);
+        if (connection == u"<empty>"_s || connection == u"<datum text>"_s)
             connection = folder.Connection();
         connection.replace(u"<server>"_s, server);
         if (!connection.isEmpty())
