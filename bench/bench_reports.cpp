@@ -25,6 +25,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <string>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -213,7 +216,14 @@ int main(int argc, char *argv[])
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
+    {
+        // The library reads its numeric flags with strtod: in the C locale, not the operator's
+        // (sr_RS writes 0,001).
+        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        benchmark::Initialize(&argc, argv);
+        std::setlocale(LC_NUMERIC, numeric.c_str());
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

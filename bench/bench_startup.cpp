@@ -10,6 +10,9 @@
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <string>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -125,7 +128,14 @@ int main(int argc, char *argv[])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
+    {
+        // The library reads its numeric flags with strtod: in the C locale, not the operator's
+        // (sr_RS writes 0,001).
+        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        benchmark::Initialize(&argc, argv);
+        std::setlocale(LC_NUMERIC, numeric.c_str());
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

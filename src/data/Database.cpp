@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/ParadoxHeader.h"
+#include "data/PgStore.h"
 #include "data/Register.h"
 #include "data/Statement.h"
 #include "data/StoreError.h"
@@ -48,6 +49,8 @@ bool MarkedReadOnly(const QFileInfo &file)
 
 } // namespace
 
+TDatabase::~TDatabase() = default;
+
 TDatabase &TDatabase::Default()
 {
     static TDatabase database;
@@ -68,6 +71,7 @@ sqlite3 *TDatabase::Handle()
 
     const QFileInfo info(QDir::current(), FileName);
     const QString name = info.fileName();
+    RefuseBoth(QDir::current());
     if (!info.exists())
         throw EDatabaseError(u"The register %1 was not found in %2"_s.arg(
             name, QDir::toNativeSeparators(info.absolutePath())));
@@ -100,6 +104,30 @@ sqlite3 *TDatabase::Handle()
     // The check of the register's table has just read the file.
     m_checkedOnce = m_checkOnce > 0;
     return m_db;
+}
+
+void TDatabase::RefuseBoth(const QDir &folder) const
+{
+    if (QFileInfo::exists(folder.filePath(FileName)) &&
+        QFileInfo::exists(folder.filePath(ServerFileName)))
+        throw EDatabaseError(
+            u"%1 holds both the register %2 and %3, which names a register "
+            u"server; remove the one not in use"_s.arg(
+                QDir::toNativeSeparators(folder.absolutePath()), FileName, ServerFileName));
+}
+
+PgStore *TDatabase::Server()
+{
+    if (m_db)
+        return nullptr;
+    if (m_server)
+        return m_server.get();
+    const QDir folder = QDir::current();
+    if (!QFileInfo::exists(folder.filePath(ServerFileName)))
+        return nullptr;
+    RefuseBoth(folder);
+    m_server = std::make_unique<PgStore>(ServerFileName);
+    return m_server.get();
 }
 
 std::unique_ptr<Statement> TDatabase::Prepare(const QString &sql)
@@ -151,10 +179,13 @@ void TDatabase::CheckReadable()
     m_checkedOnce = m_checkOnce > 0;
 }
 
+// On the server register a store serialises itself with the others of its group (PgStore), so
+// there is no file-wide write lock to take here.
 TDatabase::WriteTransaction::WriteTransaction()
-    : m_db(Default().Handle())
+    : m_db(Default().Server() ? nullptr : Default().Handle())
 {
-    ExecSql(m_db, u"BEGIN IMMEDIATE"_s);
+    if (m_db)
+        ExecSql(m_db, u"BEGIN IMMEDIATE"_s);
 }
 
 TDatabase::WriteTransaction::~WriteTransaction()
@@ -172,11 +203,13 @@ void TDatabase::WriteTransaction::End()
 
 const QList<TTableColumn> &TDatabase::Columns(const QString &table)
 {
-    sqlite3 *db = Handle();
+    PgStore *server = Server();
+    sqlite3 *db = server ? nullptr : Handle();
     const QString key = table.toLower();
     auto found = m_columns.constFind(key);
     if (found == m_columns.constEnd())
-        found = m_columns.insert(key, ReadTableColumns(db, table));
+        found =
+            m_columns.insert(key, server ? server->Columns(table) : ReadTableColumns(db, table));
     return *found;
 }
 
@@ -192,6 +225,7 @@ void TDatabase::FinalizeKept()
 void TDatabase::Close()
 {
     FinalizeKept();
+    m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

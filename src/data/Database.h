@@ -2,11 +2,13 @@
 
 #include "data/TableColumns.h"
 
+#include <QDir>
 #include <QHash>
 #include <QString>
 
 #include <memory>
 
+class PgStore;
 class Statement;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +20,7 @@ struct sqlite3_stmt;
 class TDatabase {
 public:
     static TDatabase &Default();
+    ~TDatabase();
 
     // Opens the register file if it is not open yet and returns the connection. A connection
     // opened read-only because the file had no write permission is opened anew, between
@@ -69,11 +72,21 @@ public:
 
     // File name of the register, relative to the working directory.
     QString FileName = QStringLiteral("Dolvek.DB");
+    // The file that names a register on a database server instead.
+    QString ServerFileName = QStringLiteral("Dolvek.pg");
+
+    // The register on a database server when the working directory names one instead of holding
+    // the register file, connected on first use; null for the register file. Both present is
+    // refused. Asked before any use of the file: once the file is open, costs nothing.
+    PgStore *Server();
 
 private:
     void FinalizeKept();
 
+    void RefuseBoth(const QDir &folder) const;
+
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<PgStore> m_server;
     QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text
     QHash<QString, QList<TTableColumn>> m_columns; // tables of m_db by lower-case name
     QString m_readOnlyPath;     // the file, while it is open read-only for its permissions

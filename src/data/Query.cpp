@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/LocalSql.h"
+#include "data/PgStore.h"
 #include "data/Register.h"
 #include "data/ResultCursor.h"
 #include "data/Statement.h"
@@ -113,7 +114,8 @@ void TQuery::DoOpen()
     if (SQL.Text().trimmed().isEmpty())
         throw EDatabaseError(u"The query has no SQL statement"_s);
     TDatabase &database = TDatabase::Default();
-    database.Handle();
+    if (!database.Server())
+        database.Handle();
     auto cursor = std::make_unique<ResultCursor>(database, Translated(SQL.Text()));
     // Persistent fields bring their types, so only fields made here may need a first row.
     QVector<TFieldType> types =
@@ -269,34 +271,52 @@ void TQuery::ApplyUpdates()
     if (!UpdateObject)
         throw EDatabaseError(u"The query has no update object to store its changes"_s);
 
-    sqlite3 *db = TDatabase::Default().Handle();
-    Transaction transaction(db);
-    for (const Row &row : d->rows) {
-        if (row.change == Change::None)
-            continue;
+    const auto statementOf = [this](const Row &row) {
         const TStrings &lines = row.change == Change::Modified   ? UpdateObject->ModifySQL
                                 : row.change == Change::Inserted ? UpdateObject->InsertSQL
                                                                  : UpdateObject->DeleteSQL;
         if (lines.Text().trimmed().isEmpty())
             throw EDatabaseError(u"The update object has no statement for this change"_s);
-        const TranslatedSql sql = TranslateLocalSql(lines.Text(), Register::DateColumns());
-        Statement statement(db, sql.sql);
-        for (int i = 0; i < sql.literals.size(); ++i)
-            statement.Bind(i + 1, sql.literals[i]);
-        for (int j = 0; j < sql.parameters.size(); ++j) {
-            const QString &name = sql.parameters[j];
-            const int p = static_cast<int>(sql.literals.size()) + j + 1;
+        return TranslateLocalSql(lines.Text(), Register::DateColumns());
+    };
+    // The values of a change's slots: the statement's literals, then its named parameters.
+    const auto valuesOf = [this](const Row &row, const TranslatedSql &sql) {
+        QVariantList values(sql.literals.begin(), sql.literals.end());
+        for (const QString &name : sql.parameters) {
             const bool old = name.startsWith(u"OLD_"_s, Qt::CaseInsensitive);
             const int column = d->ColumnOf(old ? name.mid(4) : name);
             if (column < 0)
                 throw EDatabaseError(u"Field '%1' not found"_s.arg(old ? name.mid(4) : name));
-            statement.Bind(p, (old ? row.original : row.current).value(column));
+            values << (old ? row.original : row.current).value(column);
         }
-        statement.Step();
-        if (sqlite3_changes(db) != 1)
-            throw EDatabaseError(u"Update failed"_s);
+        return values;
+    };
+    if (PgStore *server = TDatabase::Default().Server()) {
+        std::vector<PgStore::Change> changes;
+        for (const Row &row : d->rows) {
+            if (row.change == Change::None)
+                continue;
+            const TranslatedSql sql = statementOf(row);
+            changes.push_back({sql.sql, valuesOf(row, sql)});
+        }
+        server->Apply(changes);
+    } else {
+        sqlite3 *db = TDatabase::Default().Handle();
+        Transaction transaction(db);
+        for (const Row &row : d->rows) {
+            if (row.change == Change::None)
+                continue;
+            const TranslatedSql sql = statementOf(row);
+            Statement statement(db, sql.sql);
+            const QVariantList values = valuesOf(row, sql);
+            for (int i = 0; i < values.size(); ++i)
+                statement.Bind(i + 1, values[i]);
+            statement.Step();
+            if (sqlite3_changes(db) != 1)
+                throw EDatabaseError(u"Update failed"_s);
+        }
+        transaction.Commit();
     }
-    transaction.Commit();
 
     // Applied: the new values are now the values as read.
     std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Deleted; });

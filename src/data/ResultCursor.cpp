@@ -2,6 +2,7 @@
 
 #include "data/ColumnValue.h"
 #include "data/Database.h"
+#include "data/PgStore.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,6 +10,16 @@ ResultCursor::ResultCursor(TDatabase &database, const TranslatedSql &sql)
     : m_database(database)
     , m_sql(sql)
 {
+    if ((m_server = m_database.Server())) {
+        // The server declares every result column's type, expressions' too.
+        PgStore::ResultColumns columns =
+            m_server->Describe(m_sql.sql, static_cast<int>(m_sql.literals.size()));
+        m_names = columns.names;
+        m_declared = columns.types;
+        m_fromValue.fill(false, m_names.size());
+        m_types = m_declared;
+        return;
+    }
     // Checked before preparing, so that a table another program dropped fails the prepare.
     m_database.CheckReadable();
     m_statement = m_database.Prepare(m_sql.sql);
@@ -61,6 +72,12 @@ void ResultCursor::Start()
     if (m_started)
         return;
     m_started = true;
+    if (m_server) {
+        m_rows =
+            m_server->Select(m_sql.sql, QVariantList(m_sql.literals.begin(), m_sql.literals.end()));
+        m_hasRow = !m_rows.empty();
+        return;
+    }
     m_statement = m_database.Prepare(m_sql.sql);
     Bind();
     m_hasRow = m_statement->Step();
@@ -73,6 +90,13 @@ bool ResultCursor::Fetch(TRecord &row)
     Start();
     if (!m_hasRow)
         return false;
+    if (m_server) {
+        row = std::move(m_rows[m_next++]);
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = StoredToField(row[i], m_types.value(i));
+        m_hasRow = m_next < m_rows.size();
+        return true;
+    }
     row.resize(m_names.size());
     for (int i = 0; i < m_names.size(); ++i)
         row[i] = StoredToField(m_statement->Value(i), m_types[i]);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class PgStore;
 class TDatabase;
 
 // Reads a translated statement's result one row at a time. Constructing prepares and binds (a
@@ -48,6 +49,10 @@ private:
     QVector<TFieldType> m_declared;
     QVector<bool> m_fromValue; // the column's type is told by its first value
     QVector<TFieldType> m_types;
+    // On a register server: the whole result, read at the first row asked for.
+    PgStore *m_server = nullptr;
+    std::vector<TRecord> m_rows;
+    size_t m_next = 0;
     bool m_started = false;
     bool m_hasRow = false; // the statement stands on a row not yet fetched
 };

@@ -3,6 +3,7 @@
 #include "data/ColumnValue.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/PgStore.h"
 #include "data/Statement.h"
 
 #include <sqlite3.h>
@@ -38,14 +39,25 @@ struct TTable::Private {
     qint64 currentId = -1;
     mutable int recNo = 0; // -1: not known yet
     TRecord current;
+    // A store on a register server whose outcome was not learnt, settled at the next post.
+    std::optional<PgStore::InDoubt> inDoubt;
 
     sqlite3 *Db() const { return TDatabase::Default().Handle(); }
+    PgStore *Server() const { return TDatabase::Default().Server(); }
 
     // One row by a condition on rowid; false when there is none.
     bool Fetch(const QString &condition, const QVariantList &values, qint64 &id, TRecord &row) const
     {
-        Statement statement(
-            Db(), u"SELECT rowid, %1 FROM %2 %3"_s.arg(selectList, QuotedName(table), condition));
+        const QString sql =
+            u"SELECT rowid, %1 FROM %2 %3"_s.arg(selectList, QuotedName(table), condition);
+        if (PgStore *server = Server()) {
+            const std::vector<TRecord> rows = server->Select(sql, values);
+            if (rows.empty())
+                return false;
+            Take(rows.front(), id, row);
+            return true;
+        }
+        Statement statement(Db(), sql);
         for (int i = 0; i < values.size(); ++i)
             statement.Bind(i + 1, values[i]);
         if (!statement.Step())
@@ -57,6 +69,15 @@ struct TTable::Private {
         return true;
     }
 
+    // A row read from a register server, its key first.
+    void Take(const TRecord &stored, qint64 &id, TRecord &row) const
+    {
+        id = stored.value(0).toLongLong();
+        row.resize(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row[i] = StoredToField(stored.value(i + 1), types[i]);
+    }
+
     bool FetchAt(int recNo, qint64 &id, TRecord &row) const
     {
         return Fetch(u"ORDER BY rowid LIMIT 1 OFFSET ?1"_s, {recNo - 1}, id, row);
@@ -64,8 +85,10 @@ struct TTable::Private {
 
     qint64 Count(const QString &condition, const QVariantList &values) const
     {
-        Statement statement(Db(),
-                            u"SELECT count(*) FROM %1 %2"_s.arg(QuotedName(table), condition));
+        const QString sql = u"SELECT count(*) FROM %1 %2"_s.arg(QuotedName(table), condition);
+        if (PgStore *server = Server())
+            return server->Select(sql, values).front().value(0).toLongLong();
+        Statement statement(Db(), sql);
         for (int i = 0; i < values.size(); ++i)
             statement.Bind(i + 1, values[i]);
         statement.Step();
@@ -157,8 +180,11 @@ bool TTable::HasRowAfterCurrent() const
 {
     if (d->currentId < 0)
         return false;
-    Statement statement(
-        d->Db(), u"SELECT EXISTS (SELECT 1 FROM %1 WHERE rowid > ?1)"_s.arg(QuotedName(d->table)));
+    const QString sql =
+        u"SELECT EXISTS (SELECT 1 FROM %1 WHERE rowid > ?1)"_s.arg(QuotedName(d->table));
+    if (PgStore *server = d->Server())
+        return server->Select(sql, {d->currentId}).front().value(0).toString() == u"t"_s;
+    Statement statement(d->Db(), sql);
     statement.Bind(1, d->currentId);
     statement.Step();
     return statement.Value(0).toLongLong() != 0;
@@ -200,11 +226,25 @@ void TTable::Post()
 
 void TTable::Cancel()
 {
+    d->inDoubt.reset();
     TDataSet::Cancel();
 }
 
 void TTable::InternalPost()
 {
+    if (PgStore *server = d->Server()) {
+        const TRecord stored =
+            server->Store(d->columns, m_assigned, m_buffer,
+                          m_state == TDataSetState::Insert ? -1 : d->currentId, d->inDoubt);
+        qint64 storedId = -1;
+        TRecord row;
+        d->Take(stored, storedId, row);
+        if (d->currentId != storedId)
+            d->recNo = -1;
+        d->currentId = storedId;
+        d->current = row;
+        return;
+    }
     sqlite3 *db = d->Db();
     QStringList names;
     QVariantList values;
@@ -267,14 +307,18 @@ void TTable::Delete()
     }
     if (d->currentId < 0)
         throw EDatabaseError(u"Cannot delete from an empty table"_s);
-    sqlite3 *db = d->Db();
-    Transaction transaction(db);
-    {
-        Statement statement(db, u"DELETE FROM %1 WHERE rowid = ?1"_s.arg(QuotedName(d->table)));
-        statement.Bind(1, d->currentId);
-        statement.Step();
+    if (PgStore *server = d->Server()) {
+        server->Remove(d->currentId);
+    } else {
+        sqlite3 *db = d->Db();
+        Transaction transaction(db);
+        {
+            Statement statement(db, u"DELETE FROM %1 WHERE rowid = ?1"_s.arg(QuotedName(d->table)));
+            statement.Bind(1, d->currentId);
+            statement.Step();
+        }
+        transaction.Commit();
     }
-    transaction.Commit();
     qint64 id = -1;
     TRecord row;
     if (d->Fetch(u"WHERE rowid > ?1 ORDER BY rowid LIMIT 1"_s, {d->currentId}, id, row) ||

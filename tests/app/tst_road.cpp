@@ -1,7 +1,7 @@
 // The road of one district's day through the real windows of one running program: charging,
 // the charge print, the charge half of the summary book, the discharge with every outcome, the
 // overprint, the discharge half and the search. The register file and the laid-out pages are
-// checked at each step.
+// checked at each step. CTest runs it on the register file and again on the server register.
 #include "support/MessageBoxes.h"
 #include "support/ReportRun.h"
 #include "support/RunningProgram.h"
@@ -85,13 +85,15 @@ private slots:
         QTest::mouseClick(frmUnos->CheckBox2, Qt::LeftButton);
         QTest::mouseClick(frmUnos->CheckBox3, Qt::LeftButton);
         Type(u"1004+11000+LAZA\n"_s);
-        QCOMPARE(reg.Select(u"select RedBr, Vrsta, Reon, Broj, Ars, Ar, R, Status, Datum = "
-                            u"date('now','localtime') from dolvek order by ID"_s),
+        // Plain SQL that reads the same on the register file and on the server register.
+        const QString iso = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(reg.Select(u"select RedBr, Vrsta, Reon, Broj, Ars, Ar, R, Status, Datum "
+                            u"from dolvek order by ID"_s),
                  (QList<QStringList>{
-                     {u"1"_s, u"ARS"_s, u"7"_s, u"1001"_s, u"ARS"_s, {}, {}, u"Zaduzena"_s, u"1"_s},
-                     {u"2"_s, u"ARS"_s, u"7"_s, u"1002"_s, u"ARS"_s, {}, {}, u"Zaduzena"_s, u"1"_s},
-                     {u"3"_s, u"AR"_s, u"7"_s, u"1003"_s, {}, u"AR"_s, {}, u"Zaduzena"_s, u"1"_s},
-                     {u"4"_s, u"R"_s, u"7"_s, u"1004"_s, {}, {}, u"R"_s, u"Zaduzena"_s, u"1"_s}}));
+                     {u"1"_s, u"ARS"_s, u"7"_s, u"1001"_s, u"ARS"_s, {}, {}, u"Zaduzena"_s, iso},
+                     {u"2"_s, u"ARS"_s, u"7"_s, u"1002"_s, u"ARS"_s, {}, {}, u"Zaduzena"_s, iso},
+                     {u"3"_s, u"AR"_s, u"7"_s, u"1003"_s, {}, u"AR"_s, {}, u"Zaduzena"_s, iso},
+                     {u"4"_s, u"R"_s, u"7"_s, u"1004"_s, {}, {}, u"R"_s, u"Zaduzena"_s, iso}}));
 
         // The charge print from the print dialog: district, "+", Enter.
         frmNavigator->Stampazaduzenja1->trigger();

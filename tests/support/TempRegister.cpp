@@ -1,7 +1,9 @@
 #include "support/TempRegister.h"
 
 #include "data/Database.h"
+#include "data/PgStore.h"
 #include "data/Register.h"
+#include "support/PgServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +48,17 @@ TempRegister::TempRegister(bool create)
     TDatabase::Default().Close();
     if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
         throw std::runtime_error("no temporary folder");
-    if (create)
+    if (create && PgServer::Chosen()) {
+        PgServer &server = PgServer::Shared();
+        m_serverDatabase = server.NewDatabase();
+        const QString connection = server.ConnectionString(m_serverDatabase);
+        PgStore::CreateRegister(connection, u"Dolvek.pg"_s);
+        QFile file(u"Dolvek.pg"_s);
+        if (!file.open(QIODevice::WriteOnly) || file.write(connection.toUtf8() + '\n') < 0)
+            throw std::runtime_error("Dolvek.pg cannot be written");
+    } else if (create) {
         Register::Create(u"Dolvek.DB"_s);
+    }
 }
 
 TempRegister::~TempRegister()
@@ -63,6 +74,8 @@ QString TempRegister::FilePath() const
 
 QList<QStringList> TempRegister::Select(const QString &sql) const
 {
+    if (!m_serverDatabase.isEmpty())
+        return PgServer::Shared().Select(m_serverDatabase, sql);
     auto db = Connect(FilePath());
     sqlite3_stmt *raw = nullptr;
     Check(db.get(), sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &raw, nullptr));
@@ -87,12 +100,32 @@ QList<QStringList> TempRegister::Select(const QString &sql) const
 
 void TempRegister::Exec(const QString &sql) const
 {
+    if (!m_serverDatabase.isEmpty())
+        return PgServer::Shared().Exec(m_serverDatabase, sql);
     auto db = Connect(FilePath());
     Check(db.get(), sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr));
 }
 
 qint64 TempRegister::AddRow(const QList<QPair<QString, QVariant>> &values) const
 {
+    if (!m_serverDatabase.isEmpty()) {
+        QStringList names, marks;
+        QVariantList given;
+        for (const auto &value : values) {
+            names << value.first;
+            marks << u"$"_s + QString::number(names.size());
+            given << value.second;
+        }
+        const QString sql = names.isEmpty()
+                                ? u"INSERT INTO dolvek DEFAULT VALUES RETURNING id"_s
+                                : u"INSERT INTO dolvek (%1) VALUES (%2) RETURNING id"_s.arg(
+                                      names.join(u", "_s), marks.join(u", "_s));
+        return PgServer::Shared()
+            .Select(m_serverDatabase, sql, given)
+            .value(0)
+            .value(0)
+            .toLongLong();
+    }
     auto db = Connect(FilePath());
     QStringList names, marks;
     for (const auto &value : values) {

@@ -8,7 +8,9 @@
 #include <QVariant>
 
 // A register of the test's own: a temporary folder becomes the working directory and gets an
-// empty Dolvek.DB made by the register's own creation code. On destruction the program's
+// empty Dolvek.DB made by the register's own creation code; or, when the test runs on the server
+// register (PgServer::Chosen), a Dolvek.pg naming a new database of the test's server with the
+// register's table, and Select, Exec and AddRow work on that database. On destruction the program's
 // connection is closed and the working directory restored.
 class TempRegister {
 public:
@@ -34,4 +36,5 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+    QString m_serverDatabase; // empty: the register file
 };

@@ -4,6 +4,8 @@
 #include "LetterReader.h"
 #include "NewRegister.h"
 #include "ParadoxTable.h"
+#include "RegisterFileReader.h"
+#include "ServerRegister.h"
 #include "TextDecoder.h"
 
 #include "data/ParadoxHeader.h"
@@ -63,24 +65,10 @@ bool CutToWidth(QString &text)
     return true;
 }
 
-} // namespace
-
-ImportReport ImportRegister(const ImportRequest &request)
+// Moves every letter the reader gives into the target; the report counts and spans them.
+template <typename Reader, typename Target>
+void Move(Reader &reader, Target &target, ImportReport &report)
 {
-    const QFileInfo old(request.oldTable);
-    CheckFolder(request.folder, old);
-    CheckParadox(old);
-
-    const QString name = QDir::toNativeSeparators(old.filePath());
-    ParadoxTable table(old.filePath());
-    ImportReport report;
-    report.codePageFromHeader = !request.codePage.has_value();
-    report.codePage = request.codePage.value_or(table.CodePage());
-    TextDecoder decoder(report.codePage);
-    LetterReader reader(table, decoder, name);
-    report.leftOutColumns = reader.LeftOutColumns();
-
-    NewRegister target(request.folder);
     for (int recno = 0; recno < reader.Count(); ++recno) {
         Letter letter = reader.Read(recno);
         ++report.rowsRead;
@@ -105,5 +93,46 @@ ImportReport ImportRegister(const ImportRequest &request)
     }
     report.rowsWritten = report.rowsRead;
     target.Publish();
+}
+
+bool IsRegisterFile(const QFileInfo &old)
+{
+    QFile file(old.filePath());
+    return file.open(QIODevice::ReadOnly) && file.read(16).startsWith("SQLite format 3");
+}
+
+} // namespace
+
+ImportReport ImportRegister(const ImportRequest &request)
+{
+    const QFileInfo old(request.oldTable);
+    const QString name = QDir::toNativeSeparators(old.filePath());
+    ImportReport report;
+    if (request.server && old.isFile() && IsRegisterFile(old)) {
+        // A register file moves into the server register as it is.
+        RegisterFileReader reader(old.filePath());
+        ServerRegister target(request.folder);
+        report.codePage = 0;
+        Move(reader, target, report);
+        return report;
+    }
+    if (!request.server)
+        CheckFolder(request.folder, old);
+    CheckParadox(old);
+
+    ParadoxTable table(old.filePath());
+    report.codePageFromHeader = !request.codePage.has_value();
+    report.codePage = request.codePage.value_or(table.CodePage());
+    TextDecoder decoder(report.codePage);
+    LetterReader reader(table, decoder, name);
+    report.leftOutColumns = reader.LeftOutColumns();
+
+    if (request.server) {
+        ServerRegister target(request.folder);
+        Move(reader, target, report);
+    } else {
+        NewRegister target(request.folder);
+        Move(reader, target, report);
+    }
     return report;
 }

@@ -10,6 +10,7 @@ struct ImportRequest {
     QString oldTable;            // path of the old Paradox table
     QString folder;              // where the new register is made
     std::optional<int> codePage; // overrides the header's
+    bool server = false;         // into the server register that Dolvek.pg in the folder names
 };
 
 struct ImportReport {
@@ -25,4 +26,6 @@ struct ImportReport {
 
 // Moves every letter of the old table into a new register Dolvek.DB in the folder, or, raising
 // ImportError, changes nothing: the old table is only read, and no register is left behind.
+// With server: into the empty server register that Dolvek.pg in the folder names, from a Paradox
+// table or a register file Dolvek.DB, in one transaction.
 ImportReport ImportRegister(const ImportRequest &request);

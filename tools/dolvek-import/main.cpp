@@ -21,20 +21,23 @@ QString Day(const std::optional<QDate> &day)
     return day ? day->toString(Qt::ISODate) : u"none"_s;
 }
 
-void PrintReport(QTextStream &out, const QString &old, const ImportReport &report)
+void PrintReport(QTextStream &out, const QString &old, const ImportReport &report, bool server)
 {
     out << u"Imported %1 into %2"_s.arg(
                QDir::toNativeSeparators(old),
-               QDir::toNativeSeparators(QDir::current().filePath(u"Dolvek.DB"_s)))
+               server ? u"the server register named in Dolvek.pg"_s
+                      : QDir::toNativeSeparators(QDir::current().filePath(u"Dolvek.DB"_s)))
         << Qt::endl;
     out << u"rows read: %1"_s.arg(report.rowsRead) << Qt::endl;
     out << u"rows written: %1"_s.arg(report.rowsWritten) << Qt::endl;
     out << u"first day: %1"_s.arg(Day(report.firstDay)) << Qt::endl;
     out << u"last day: %1"_s.arg(Day(report.lastDay)) << Qt::endl;
     out << u"texts cut to 30 characters: %1"_s.arg(report.textsCut) << Qt::endl;
-    out << u"code page: %1 (%2)"_s.arg(report.codePage)
-               .arg(report.codePageFromHeader ? u"from the table's header"_s : u"from --codepage"_s)
-        << Qt::endl;
+    if (report.codePage > 0)
+        out << u"code page: %1 (%2)"_s.arg(report.codePage)
+                   .arg(report.codePageFromHeader ? u"from the table's header"_s
+                                                  : u"from --codepage"_s)
+            << Qt::endl;
     if (!report.leftOutColumns.isEmpty())
         out << u"columns not imported (the register has no place for them): %1"_s.arg(
                    report.leftOutColumns.join(u", "_s))
@@ -60,23 +63,28 @@ int main(int argc, char *argv[])
         u"the table's header names."_s,
         u"N"_s);
     parser.addOption(codePage);
+    const QCommandLineOption server(
+        u"server"_s, u"Import into the empty server register that Dolvek.pg in the working "
+                     u"directory names; OLD may then be a register file Dolvek.DB as well."_s);
+    parser.addOption(server);
     parser.addPositionalArgument(u"OLD"_s, u"The old register, a Paradox table file."_s);
 
     if (!parser.parse(app.arguments())) {
         err << u"dolvek-import: %1"_s.arg(parser.errorText()) << Qt::endl
-            << u"Usage: dolvek-import [--codepage N] OLD"_s << Qt::endl;
+            << u"Usage: dolvek-import [--codepage N] [--server] OLD"_s << Qt::endl;
         return 1;
     }
     if (parser.isSet(u"help"_s))
         parser.showHelp(0);
     if (parser.positionalArguments().size() != 1) {
-        err << u"Usage: dolvek-import [--codepage N] OLD"_s << Qt::endl;
+        err << u"Usage: dolvek-import [--codepage N] [--server] OLD"_s << Qt::endl;
         return 1;
     }
 
     ImportRequest request;
     request.oldTable = parser.positionalArguments().constFirst();
     request.folder = QDir::currentPath();
+    request.server = parser.isSet(server);
     if (parser.isSet(codePage)) {
         bool ok = false;
         const int n = parser.value(codePage).toInt(&ok);
@@ -91,14 +99,16 @@ int main(int argc, char *argv[])
 
     try {
         const ImportReport report = ImportRegister(request);
-        PrintReport(out, request.oldTable, report);
+        PrintReport(out, request.oldTable, report, request.server);
         return 0;
     } catch (const Exception &error) {
         QString message = error.Message();
         if (!message.endsWith(u'.'))
             message += u'.';
         err << u"dolvek-import: %1"_s.arg(message) << Qt::endl
-            << u"Nothing was imported; no register was made."_s << Qt::endl;
+            << (request.server ? u"Nothing was imported; the server register was left as it was."_s
+                               : u"Nothing was imported; no register was made."_s)
+            << Qt::endl;
         return 1;
     }
 }
