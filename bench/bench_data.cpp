@@ -4,6 +4,8 @@
 #include "Register.h"
 #include "Setup.h"
 
+#include "ui/NumericLocale.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@ int main(int argc, char *argv[])
 {
     Setup::TakeArguments(argc, argv);
     QCoreApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     RegisterStartupOpen();
     RegisterCharging();
     RegisterDischarging();

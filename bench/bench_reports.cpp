@@ -15,6 +15,7 @@
 #include "reports/QRElements.h"
 #include "reports/Unit6.h"
 #include "ui/Fonts.h"
+#include "ui/NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -199,6 +200,7 @@ int main(int argc, char *argv[])
     Setup::TakeArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     Setup::OnFirstUse(AddBooks);
     for (int size : Setup::Sizes()) {
         for (int letters : {22, 1000}) {
