@@ -27,6 +27,7 @@ void tst_ToolCommandLine::conventions_data()
     const QList<std::pair<QString, QStringList>> tools{
         {QStringLiteral(DOLVEK_INIT), {}},
         {QStringLiteral(DOLVEK_IMPORT), {u"OLD.DB"_s}},
+        {QStringLiteral(DOLVEK_BACKUP), {u"kopija.DB"_s}},
     };
     for (const auto &[tool, needed] : tools) {
         const QString name = QFileInfo(tool).fileName();
