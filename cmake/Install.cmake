@@ -60,6 +60,9 @@ add_custom_command(OUTPUT ${configured}/changelog.Debian.gz
 list(APPEND compressed ${configured}/changelog.Debian.gz)
 add_custom_target(dostava_compressed ALL DEPENDS ${compressed})
 
-# The package's copyright and changelog, and how to move an old register over.
+# The package's copyright and changelog, the operator's guide with its pictures, and how to move
+# an old register over.
 install(FILES ${packaging}/copyright ${configured}/changelog.Debian.gz
-        ${CMAKE_SOURCE_DIR}/docs/import.md DESTINATION ${DOSTAVA_DOC_DIR})
+        ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/import.md
+        DESTINATION ${DOSTAVA_DOC_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION ${DOSTAVA_DOC_DIR})
