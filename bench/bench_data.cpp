@@ -4,30 +4,23 @@
 #include "Register.h"
 #include "Setup.h"
 
+#include "ui/NumericLocale.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <clocale>
-#include <string>
 
 int main(int argc, char *argv[])
 {
     Setup::TakeArguments(argc, argv);
     QCoreApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     RegisterStartupOpen();
     RegisterCharging();
     RegisterDischarging();
     RegisterSearch();
     RegisterSummaryBook();
-    {
-        // The library reads its numeric flags with strtod: in the C locale, not the operator's
-        // (sr_RS writes 0,001).
-        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
-        std::setlocale(LC_NUMERIC, "C");
-        benchmark::Initialize(&argc, argv);
-        std::setlocale(LC_NUMERIC, numeric.c_str());
-    }
+    benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

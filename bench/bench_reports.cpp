@@ -15,6 +15,7 @@
 #include "reports/QRElements.h"
 #include "reports/Unit6.h"
 #include "ui/Fonts.h"
+#include "ui/NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +25,6 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
-
-#include <clocale>
-#include <string>
 
 #include <memory>
 
@@ -202,6 +200,7 @@ int main(int argc, char *argv[])
     Setup::TakeArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     Setup::OnFirstUse(AddBooks);
     for (int size : Setup::Sizes()) {
         for (int letters : {22, 1000}) {
@@ -216,14 +215,7 @@ int main(int argc, char *argv[])
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    {
-        // The library reads its numeric flags with strtod: in the C locale, not the operator's
-        // (sr_RS writes 0,001).
-        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
-        std::setlocale(LC_NUMERIC, "C");
-        benchmark::Initialize(&argc, argv);
-        std::setlocale(LC_NUMERIC, numeric.c_str());
-    }
+    benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

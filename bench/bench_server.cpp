@@ -14,6 +14,7 @@
 #include "data/Table.h"
 #include "data/UpdateSQL.h"
 #include "support/PgServer.h"
+#include "ui/NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <clocale>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -435,9 +435,9 @@ int main(int argc, char *argv[])
         --argc;
         break;
     }
-    // The library reads its numeric flags in the C locale.
-    benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags are read by strtod, the figures written by printf
+    benchmark::Initialize(&argc, argv);
     Register("Server, Unesi/program", UnesiProgram);
     Register("Server, Unesi/bare", UnesiBare);
     Register("Server, Discharge list/program", ListProgram);

@@ -4,14 +4,13 @@
 
 #include "Setup.h"
 
+#include "ui/NumericLocale.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
-
-#include <clocale>
-#include <string>
 
 #include <chrono>
 #include <csignal>
@@ -114,6 +113,7 @@ int main(int argc, char *argv[])
     bareProgram = BARE_WINDOW_PROGRAM;
     bareFieldProgram = BARE_FIELD_PROGRAM;
     QCoreApplication app(argc, argv);
+    KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     for (int size : Setup::Sizes()) {
         benchmark::RegisterBenchmark("Start-up to main window/program", Program)
             ->Arg(size)
@@ -128,14 +128,7 @@ int main(int argc, char *argv[])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    {
-        // The library reads its numeric flags with strtod: in the C locale, not the operator's
-        // (sr_RS writes 0,001).
-        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
-        std::setlocale(LC_NUMERIC, "C");
-        benchmark::Initialize(&argc, argv);
-        std::setlocale(LC_NUMERIC, numeric.c_str());
-    }
+    benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 
 #include "Letters.h"
 
+#include "ui/NumericLocale.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    KeepCNumbers(); // printf's %.1f below
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: make-registers <folder> <count>...\n");

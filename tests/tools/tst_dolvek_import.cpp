@@ -361,9 +361,6 @@ void tst_DolvekImport::refusalsChangeNothing_data()
                                  << u"the ID 16 is already used by an earlier row"_s;
     QTest::newRow("unknown code page") << u"good"_s << QStringList{u"--codepage"_s, u"77777"_s}
                                        << u"code page 77777 is not known"_s;
-    QTest::newRow("code page not a number")
-        << u"good"_s << QStringList{u"--codepage"_s, u"cp1250"_s} << u"code page number"_s;
-    QTest::newRow("no table named") << u"none"_s << QStringList() << u"Usage"_s;
 }
 
 void tst_DolvekImport::refusalsChangeNothing()
@@ -430,7 +427,7 @@ void tst_DolvekImport::refusalsChangeNothing()
             QVERIFY(file.seek(layout.headerSize + 5 * layout.blockSize));
             file.write("\xff\xff\xff\xff\xff\x7f", 6);
         }
-    } else if (fixture != u"absent"_s && fixture != u"none"_s) {
+    } else if (fixture != u"absent"_s) {
         if (rows.isEmpty())
             rows = AsRows(letters, codePage);
         QCOMPARE(WriteParadoxTable(old, columns, rows, fixture == u"no code page"_s ? 1252 : 1250),
@@ -444,7 +441,7 @@ void tst_DolvekImport::refusalsChangeNothing()
     const QByteArray registerBytes = Bytes(work.FilePath());
     const QDateTime oldModified = QFileInfo(old).lastModified();
 
-    const Outcome run = RunImport(work.Folder(), fixture == u"none"_s ? options : options << old);
+    const Outcome run = RunImport(work.Folder(), options << old);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());

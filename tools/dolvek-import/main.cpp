@@ -3,9 +3,10 @@
 
 #include "Import.h"
 
+#include "common/CommandLine.h"
+
 #include "ui/Exceptions.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
@@ -49,14 +50,11 @@ void PrintReport(QTextStream &out, const QString &old, const ImportReport &repor
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
+    ToolCommandLine commandLine(
         u"Moves a letter register kept as a Paradox table (OLD) into a new register Dolvek.DB "
-        u"in the working directory. OLD is only read."_s);
-    parser.addHelpOption();
+        u"in the working directory. OLD is only read."_s,
+        u"[--codepage N] [--server] OLD"_s);
+    QCommandLineParser &parser = commandLine.Parser();
     const QCommandLineOption codePage(
         u"codepage"_s,
         u"Read the texts in code page N (e.g. 1250 or 852) instead of the one "
@@ -68,32 +66,20 @@ int main(int argc, char *argv[])
                      u"directory names; OLD may then be a register file Dolvek.DB as well."_s);
     parser.addOption(server);
     parser.addPositionalArgument(u"OLD"_s, u"The old register, a Paradox table file."_s);
-
-    if (!parser.parse(app.arguments())) {
-        err << u"dolvek-import: %1"_s.arg(parser.errorText()) << Qt::endl
-            << u"Usage: dolvek-import [--codepage N] [--server] OLD"_s << Qt::endl;
-        return 1;
-    }
-    if (parser.isSet(u"help"_s))
-        parser.showHelp(0);
-    if (parser.positionalArguments().size() != 1) {
-        err << u"Usage: dolvek-import [--codepage N] [--server] OLD"_s << Qt::endl;
-        return 1;
-    }
+    const QStringList arguments = commandLine.Process(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
 
     ImportRequest request;
-    request.oldTable = parser.positionalArguments().constFirst();
+    request.oldTable = arguments.constFirst();
     request.folder = QDir::currentPath();
     request.server = parser.isSet(server);
     if (parser.isSet(codePage)) {
         bool ok = false;
         const int n = parser.value(codePage).toInt(&ok);
-        if (!ok || n <= 0) {
-            err << u"dolvek-import: --codepage takes a code page number, such as 1250, not "
-                   u"\"%1\""_s.arg(parser.value(codePage))
-                << Qt::endl;
-            return 1;
-        }
+        if (!ok || n <= 0)
+            commandLine.UsageError(u"--codepage takes a code page number, such as 1250, not "
+                                   u"\"%1\""_s.arg(parser.value(codePage)));
         request.codePage = n;
     }
 

@@ -1,6 +1,7 @@
 // dolvek-init: creates an empty register Dolvek.DB in the working directory. It never replaces
 // one that is there. With --server: creates the register's table in the database that Dolvek.pg
 // in the working directory names, and refuses when the table is there.
+#include "common/CommandLine.h"
 #include "data/PgStore.h"
 #include "data/Register.h"
 #include "ui/Exceptions.h"
@@ -8,32 +9,33 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
-
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const bool server = app.arguments().contains(u"--server"_s);
+    ToolCommandLine commandLine(u"Creates an empty register Dolvek.DB in the working directory. "
+                                u"An existing file is never replaced."_s,
+                                u"[--server]"_s);
+    const QCommandLineOption serverOption(
+        u"server"_s, u"Create the register's table in the database that Dolvek.pg in the working "
+                     u"directory names instead; an existing table is never replaced."_s);
+    commandLine.Parser().addOption(serverOption);
+    commandLine.Process(0);
+
+    const bool server = commandLine.Parser().isSet(serverOption);
     const QString fileName = server ? u"Dolvek.pg"_s : u"Dolvek.DB"_s;
+    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(fileName));
     try {
-        if (server) {
+        if (server)
             PgStore::CreateRegister(PgStore::ReadConnectionString(fileName), fileName);
-            std::printf("%s\n",
-                        u"Created the register's table in the database named in %1"_s.arg(fileName)
-                            .toLocal8Bit()
-                            .constData());
-            return 0;
-        }
-        Register::Create(fileName);
+        else
+            Register::Create(fileName);
     } catch (const Exception &error) {
-        std::fprintf(stderr, "dolvek-init: %s\n", error.Message().toLocal8Bit().constData());
+        ToolError(path + u": "_s + error.Message());
         return 1;
     }
-    std::printf("%s\n", u"Created the empty register %1 in %2"_s
-                            .arg(fileName, QDir::toNativeSeparators(QDir::currentPath()))
-                            .toLocal8Bit()
-                            .constData());
+    ToolSays(server ? u"Created the register's table in the database named in %1"_s.arg(path)
+                    : u"Created the empty register %1"_s.arg(path));
     return 0;
 }
