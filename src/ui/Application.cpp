@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/ActiveWindow.h"
 #include "ui/Control.h"
 #include "ui/Dispatch.h"
 #include "ui/Fonts.h"
@@ -67,7 +68,7 @@ void TApplication::ActivateWindow(QWidget *window)
     m_requested.append({window, QDateTime::currentMSecsSinceEpoch()});
     window->activateWindow();
     m_activating = true;
-    QApplication::setActiveWindow(window);
+    SetActiveWindowNow(window);
     m_activating = false;
     WindowActivated(window);
 }
@@ -122,7 +123,7 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
         // A message box closing returns to the window that was active, without its handler.
         if (m_active && m_active->isVisible() && m_active != widget) {
             m_activating = true;
-            QApplication::setActiveWindow(m_active);
+            SetActiveWindowNow(m_active);
             m_activating = false;
         }
         return false;
@@ -136,7 +137,7 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
             // A late confirmation of a window that is no longer the active one: keep ours.
             if (m_active && m_active->isVisible()) {
                 m_activating = true;
-                QApplication::setActiveWindow(m_active);
+                SetActiveWindowNow(m_active);
                 m_activating = false;
             }
             return false;

@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "data/DayText.h"
 #include "data/Table.h"
+#include "ui/ActiveWindow.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/CheckBox.h"
@@ -153,7 +154,7 @@ QStringList KeysWithBoxes(const QString &keys)
 void SwitchTo(QWidget *window)
 {
     window->raise();
-    QApplication::setActiveWindow(window);
+    SetActiveWindowNow(window);
     QCoreApplication::processEvents();
 }
 
