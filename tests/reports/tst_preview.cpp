@@ -2,6 +2,7 @@
 // printing with its progress window, and the program's other windows meanwhile.
 #include "PdfWords.h"
 #include "TableRows.h"
+#include "support/PrintServer.h"
 
 #include "reports/PreviewWindow.h"
 #include "reports/QRBand.h"
@@ -12,6 +13,7 @@
 #include "ui/Form.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGraphicsItem>
@@ -23,8 +25,10 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -36,6 +40,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Two queues, the second the machine's default.
+PrivatePrintServer *printServer = nullptr;
+const QString FirstQueue = u"Dostava_First"_s;
+const QString DefaultQueue = u"Dostava_Default"_s;
 
 // A heading and one numbered text per row; 22 rows a page.
 struct NumberReport : TQuickRep {
@@ -470,24 +479,28 @@ void tst_Preview::printerSetupToPdfFile()
     const QString file = dir.filePath(u"chosen.pdf"_s);
     bool dialogSeen = false;
     WhilePreviewOpen(this, [&](TQRPreview *window) {
-        // No file to print into yet: Print asks for the printer first.
-        window->Printer()->setOutputFormat(QPrinter::PdfFormat);
-        window->Printer()->setOutputFileName(QString());
         QTimer::singleShot(0, window, [&] {
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialogSeen = true;
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->findText(u"PDF"_s, Qt::MatchContains));
             for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
                 if (edit->objectName() == u"filename"_s)
                     edit->setText(file);
             }
-            dialog->accept();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
         });
-        window->Print();
+        QTest::mouseClick(ToolButton(window, u"Printer setup"_s), Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QTest::mouseClick(ToolButton(window, u"Print"_s), Qt::LeftButton);
     });
     report.Preview();
     QVERIFY(dialogSeen);
     QCOMPARE(ReadPdfWords(file).size(), 2);
+    QCOMPARE(printServer->CompletedJobs(DefaultQueue), QList<int>());
 }
 
 void tst_Preview::printerSetupChoosesAndRemembers()
@@ -631,5 +644,16 @@ void tst_Preview::endingTheProgramCancelsThePrint()
     QVERIFY(!QFile::exists(file));
 }
 
-QTEST_MAIN(tst_Preview)
+int main(int argc, char *argv[])
+{
+    PrivatePrintServer server({FirstQueue, DefaultQueue});
+    if (!server.Error().isEmpty()) {
+        qCritical("%s", qPrintable(server.Error()));
+        return 1;
+    }
+    printServer = &server;
+    QApplication platform(argc, argv);
+    tst_Preview test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_preview.moc"
