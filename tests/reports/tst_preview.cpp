@@ -145,6 +145,7 @@ private slots:
     void progressWindowFitsItsTitle();
     void printerSetupToPdfFile();
     void printerSetupChoosesAndRemembers();
+    void printerSetupKeepsTheQueueChosen();
     void opensAtTheTopOfPage1();
     void statusKeepsItsWidth();
     void closeMnemonic();
@@ -540,6 +541,78 @@ void tst_Preview::printerSetupChoosesAndRemembers()
     report.Preview();
     QCOMPARE(accepts, (QStringList{u"&Choose"_s, u"&Choose"_s}));
     QCOMPARE(shownFiles, (QStringList{file, file}));
+}
+
+// The set-up opened again shows the queue and the pages chosen before, not the default queue,
+// and the book goes to that queue: the job and its document read back from the scheduler.
+void tst_Preview::printerSetupKeepsTheQueueChosen()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    struct Shown {
+        QString queue;
+        bool range = false;
+        int from = 0, to = 0;
+    };
+    QList<Shown> shown;
+    const auto setUp = [&](TQRPreview *window, const std::function<void(QPrintDialog *)> &choose) {
+        QTimer::singleShot(0, window, [&, choose] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            auto *range = dialog->findChild<QRadioButton *>(u"printRange"_s);
+            auto *from = dialog->findChild<QSpinBox *>(u"from"_s);
+            auto *to = dialog->findChild<QSpinBox *>(u"to"_s);
+            QVERIFY(printers && range && from && to);
+            shown.append({printers->currentText(), range->isChecked(), from->value(), to->value()});
+            choose(dialog);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(ToolButton(window, u"Printer setup"_s), Qt::LeftButton);
+    };
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        QCOMPARE(window->Printer()->printerName(), DefaultQueue);
+        setUp(window, [&](QPrintDialog *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            const int first = printers->findText(FirstQueue);
+            QVERIFY(first >= 0);
+            printers->setCurrentIndex(first);
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(u"printRange"_s), Qt::LeftButton);
+            dialog->findChild<QSpinBox *>(u"from"_s)->setValue(2);
+            dialog->findChild<QSpinBox *>(u"to"_s)->setValue(2);
+        });
+        QCOMPARE(window->Printer()->printerName(), FirstQueue);
+        // Accepted again as shown: nothing changes.
+        setUp(window, [](QPrintDialog *) {});
+        QCOMPARE(window->Printer()->printerName(), FirstQueue);
+        QTest::mouseClick(ToolButton(window, u"Print"_s), Qt::LeftButton);
+        setUp(window, [](QPrintDialog *) {});
+    });
+    report.Preview();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].queue, DefaultQueue);
+    QCOMPARE(shown[1].queue, FirstQueue);
+    QVERIFY(shown[1].range);
+    QCOMPARE(shown[1].from, 2);
+    QCOMPARE(shown[1].to, 2);
+    // After printing too.
+    QCOMPARE(shown[2].queue, FirstQueue);
+
+    QVERIFY(printServer->WaitUntilIdle());
+    QCOMPARE(printServer->CompletedJobs(DefaultQueue), QList<int>());
+    const QList<int> jobs = printServer->CompletedJobs(FirstQueue);
+    QCOMPARE(jobs.size(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"job.pdf"_s);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(printServer->JobDocument(jobs.first()));
+    }
+    const QStringList pages = PdfTexts(file);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].startsWith(u"No 23 24"_s), qPrintable(pages[0]));
 }
 
 void tst_Preview::opensAtTheTopOfPage1()
