@@ -8,16 +8,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
@@ -27,6 +30,43 @@
 using namespace Qt::StringLiterals;
 
 #include <algorithm>
+
+namespace {
+
+// Selects the print dialog's "print to file" entry and file each time the dialog is shown:
+// showing selects the printer anew from the printer's name, which a print into a file lacks.
+class ShowFileChosen : public QObject {
+public:
+    explicit ShowFileChosen(QString file)
+        : m_file(std::move(file))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        const QStringList queues = QPrinterInfo::availablePrinterNames();
+        if (auto *printers = watched->findChild<QComboBox *>(u"printers"_s)) {
+            // The entries after the queues (and their separator) print into a file.
+            for (int i = printers->count() - 1; i >= 0; --i) {
+                if (!printers->itemText(i).isEmpty() && !queues.contains(printers->itemText(i))) {
+                    printers->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+        if (auto *name = watched->findChild<QLineEdit *>(u"filename"_s))
+            name->setText(m_file);
+        return false;
+    }
+
+private:
+    QString m_file;
+};
+
+} // namespace
 
 TQRPreview::TQRPreview(TDocument document)
     : m_document(std::move(document))
@@ -223,6 +263,11 @@ bool TQRPreview::PrinterSetup()
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, PageCount());
+    // Printing into a file was chosen before: the dialog shows it again instead of the default
+    // queue, which accepting would otherwise switch to silently.
+    ShowFileChosen showFile(m_printer->outputFileName());
+    if (!m_printer->outputFileName().isEmpty())
+        dialog.installEventFilter(&showFile);
     // It chooses the printer and its options; the book goes out by "Print".
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         if (QAbstractButton *accept = buttons->button(QDialogButtonBox::Ok))

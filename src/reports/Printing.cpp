@@ -96,19 +96,36 @@ private:
     QTemporaryFile m_temporary;
 };
 
-// Wide enough for its title beside the title bar's buttons, over the middle of `parent`.
+// Wide enough for its title beside the title bar's buttons; its frame over the middle of the
+// part of the screen `parent` is on, and wholly on the screen, title bar included.
 void PlaceProgress(QProgressDialog &progress, QWidget *parent)
 {
     const int titleBarButtons = 3 * progress.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int title = progress.fontMetrics().horizontalAdvance(progress.windowTitle());
     progress.resize(qMax(progress.sizeHint().width(), title + titleBarButtons + 48),
                     progress.sizeHint().height());
-    QRect area = parent ? parent->window()->frameGeometry() : QRect();
-    if (QScreen *screen = parent ? parent->screen() : progress.screen())
-        area = area.isValid() ? area.intersected(screen->availableGeometry())
-                              : screen->availableGeometry();
-    QRect frame = progress.frameGeometry();
+    QWidget *window = parent ? parent->window() : nullptr;
+    QScreen *screen = window ? window->screen() : progress.screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect area = window ? window->frameGeometry().intersected(available) : available;
+    if (area.isEmpty())
+        area = available;
+    // The window manager frames the dialog only once shown; until then its frame is taken to be
+    // the one it gave the preview, and a window's position is its frame's.
+    const QMargins frameMargins =
+        window ? QMargins(window->geometry().left() - window->frameGeometry().left(),
+                          window->geometry().top() - window->frameGeometry().top(),
+                          window->frameGeometry().right() - window->geometry().right(),
+                          window->frameGeometry().bottom() - window->geometry().bottom())
+               : QMargins();
+    QRect frame = QRect(QPoint(), progress.size()).marginsAdded(frameMargins);
     frame.moveCenter(area.center());
+    if (!available.isEmpty()) {
+        frame.moveLeft(qBound(available.left(), frame.left(),
+                              qMax(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(qBound(available.top(), frame.top(),
+                             qMax(available.top(), available.bottom() - frame.height() + 1)));
+    }
     progress.move(frame.topLeft());
 }
 

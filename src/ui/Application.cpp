@@ -13,10 +13,36 @@
 #include <QEvent>
 #include <QPalette>
 
+#include <clocale>
+#include <langinfo.h>
+#include <string>
+
 TApplication *Application = nullptr;
+
+namespace {
+
+// A locale named with a modifier but no codeset ("sr_RS@latin") reaches the print server's
+// requests as the language "sr-rs@latin", which the server refuses: no printer would be found.
+// The same locale spelled with its codeset ("sr_RS.UTF-8@latin") reads as "sr-rs".
+void SpellMessagesLocaleWithCodeset()
+{
+    const char *current = std::setlocale(LC_MESSAGES, nullptr);
+    if (!current)
+        return;
+    const std::string name(current);
+    const std::size_t at = name.find('@');
+    if (at == std::string::npos || name.find('.') != std::string::npos)
+        return;
+    const std::string spelled = name.substr(0, at) + '.' + nl_langinfo(CODESET) + name.substr(at);
+    // Left as it was where the system knows no such spelling.
+    std::setlocale(LC_MESSAGES, spelled.c_str());
+}
+
+} // namespace
 
 TApplication::TApplication()
 {
+    SpellMessagesLocaleWithCodeset();
     Application = this;
     // Every window's default font, the main window's menu bar included: one face and size for
     // all the windows, so a window shows no text in a face that no other window uses.

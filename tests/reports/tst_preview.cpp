@@ -2,6 +2,7 @@
 // printing with its progress window, and the program's other windows meanwhile.
 #include "PdfWords.h"
 #include "TableRows.h"
+#include "support/PrintServer.h"
 
 #include "reports/PreviewWindow.h"
 #include "reports/QRBand.h"
@@ -12,6 +13,7 @@
 #include "ui/Form.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGraphicsItem>
@@ -23,8 +25,10 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -36,6 +40,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Two queues, the second the machine's default.
+PrivatePrintServer *printServer = nullptr;
+const QString FirstQueue = u"Dostava_First"_s;
+const QString DefaultQueue = u"Dostava_Default"_s;
 
 // A heading and one numbered text per row; 22 rows a page.
 struct NumberReport : TQuickRep {
@@ -136,6 +145,7 @@ private slots:
     void progressWindowFitsItsTitle();
     void printerSetupToPdfFile();
     void printerSetupChoosesAndRemembers();
+    void printerSetupKeepsTheQueueChosen();
     void opensAtTheTopOfPage1();
     void statusKeepsItsWidth();
     void closeMnemonic();
@@ -470,24 +480,28 @@ void tst_Preview::printerSetupToPdfFile()
     const QString file = dir.filePath(u"chosen.pdf"_s);
     bool dialogSeen = false;
     WhilePreviewOpen(this, [&](TQRPreview *window) {
-        // No file to print into yet: Print asks for the printer first.
-        window->Printer()->setOutputFormat(QPrinter::PdfFormat);
-        window->Printer()->setOutputFileName(QString());
         QTimer::singleShot(0, window, [&] {
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialogSeen = true;
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->findText(u"PDF"_s, Qt::MatchContains));
             for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
                 if (edit->objectName() == u"filename"_s)
                     edit->setText(file);
             }
-            dialog->accept();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
         });
-        window->Print();
+        QTest::mouseClick(ToolButton(window, u"Printer setup"_s), Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QTest::mouseClick(ToolButton(window, u"Print"_s), Qt::LeftButton);
     });
     report.Preview();
     QVERIFY(dialogSeen);
     QCOMPARE(ReadPdfWords(file).size(), 2);
+    QCOMPARE(printServer->CompletedJobs(DefaultQueue), QList<int>());
 }
 
 void tst_Preview::printerSetupChoosesAndRemembers()
@@ -527,6 +541,78 @@ void tst_Preview::printerSetupChoosesAndRemembers()
     report.Preview();
     QCOMPARE(accepts, (QStringList{u"&Choose"_s, u"&Choose"_s}));
     QCOMPARE(shownFiles, (QStringList{file, file}));
+}
+
+// The set-up opened again shows the queue and the pages chosen before, not the default queue,
+// and the book goes to that queue: the job and its document read back from the scheduler.
+void tst_Preview::printerSetupKeepsTheQueueChosen()
+{
+    const TableRows rows = NumberedRows(45);
+    NumberReport report(&rows);
+    struct Shown {
+        QString queue;
+        bool range = false;
+        int from = 0, to = 0;
+    };
+    QList<Shown> shown;
+    const auto setUp = [&](TQRPreview *window, const std::function<void(QPrintDialog *)> &choose) {
+        QTimer::singleShot(0, window, [&, choose] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            auto *range = dialog->findChild<QRadioButton *>(u"printRange"_s);
+            auto *from = dialog->findChild<QSpinBox *>(u"from"_s);
+            auto *to = dialog->findChild<QSpinBox *>(u"to"_s);
+            QVERIFY(printers && range && from && to);
+            shown.append({printers->currentText(), range->isChecked(), from->value(), to->value()});
+            choose(dialog);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(ToolButton(window, u"Printer setup"_s), Qt::LeftButton);
+    };
+    WhilePreviewOpen(this, [&](TQRPreview *window) {
+        QCOMPARE(window->Printer()->printerName(), DefaultQueue);
+        setUp(window, [&](QPrintDialog *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+            const int first = printers->findText(FirstQueue);
+            QVERIFY(first >= 0);
+            printers->setCurrentIndex(first);
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(u"printRange"_s), Qt::LeftButton);
+            dialog->findChild<QSpinBox *>(u"from"_s)->setValue(2);
+            dialog->findChild<QSpinBox *>(u"to"_s)->setValue(2);
+        });
+        QCOMPARE(window->Printer()->printerName(), FirstQueue);
+        // Accepted again as shown: nothing changes.
+        setUp(window, [](QPrintDialog *) {});
+        QCOMPARE(window->Printer()->printerName(), FirstQueue);
+        QTest::mouseClick(ToolButton(window, u"Print"_s), Qt::LeftButton);
+        setUp(window, [](QPrintDialog *) {});
+    });
+    report.Preview();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].queue, DefaultQueue);
+    QCOMPARE(shown[1].queue, FirstQueue);
+    QVERIFY(shown[1].range);
+    QCOMPARE(shown[1].from, 2);
+    QCOMPARE(shown[1].to, 2);
+    // After printing too.
+    QCOMPARE(shown[2].queue, FirstQueue);
+
+    QVERIFY(printServer->WaitUntilIdle());
+    QCOMPARE(printServer->CompletedJobs(DefaultQueue), QList<int>());
+    const QList<int> jobs = printServer->CompletedJobs(FirstQueue);
+    QCOMPARE(jobs.size(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"job.pdf"_s);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(printServer->JobDocument(jobs.first()));
+    }
+    const QStringList pages = PdfTexts(file);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].startsWith(u"No 23 24"_s), qPrintable(pages[0]));
 }
 
 void tst_Preview::opensAtTheTopOfPage1()
@@ -631,5 +717,16 @@ void tst_Preview::endingTheProgramCancelsThePrint()
     QVERIFY(!QFile::exists(file));
 }
 
-QTEST_MAIN(tst_Preview)
+int main(int argc, char *argv[])
+{
+    PrivatePrintServer server({FirstQueue, DefaultQueue});
+    if (!server.Error().isEmpty()) {
+        qCritical("%s", qPrintable(server.Error()));
+        return 1;
+    }
+    printServer = &server;
+    QApplication platform(argc, argv);
+    tst_Preview test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_preview.moc"
