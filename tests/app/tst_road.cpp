@@ -49,15 +49,6 @@ void Type(const QString &keys)
     }
 }
 
-QStringList Texts(const TDocument &document, const QString &name)
-{
-    QStringList texts;
-    for (const TPage &page : document.pages)
-        for (const TPrimitive *item : page.FindAll(name))
-            texts << item->text;
-    return texts;
-}
-
 } // namespace
 
 class tst_Road : public QObject {

@@ -1,6 +1,7 @@
 // Laying a report out into pages: bands, paging, switches, captions and what data-bound texts
 // print, on a small report over rows held in memory.
 #include "TableRows.h"
+#include "support/ReportRun.h"
 
 #include "reports/Layout.h"
 #include "reports/QRBand.h"
@@ -45,14 +46,6 @@ struct SmallReport : TQuickRep {
         date->SetBounds(12.70, 23.28, 29.90, 12.96);
     }
 };
-
-QStringList Texts(const TPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const TPrimitive *item : page.FindAll(name))
-        texts.append(item->text);
-    return texts;
-}
 
 } // namespace
 

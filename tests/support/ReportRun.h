@@ -4,6 +4,7 @@
 #include "reports/PreviewWindow.h"
 #include "reports/QuickRep.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +31,24 @@ inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &c
     timer.start(0);
     command();
     return run;
+}
+
+// The texts of the primitives of that name, in the order they were laid out: of one page, or of
+// every page of a document in turn.
+inline QStringList Texts(const TPage &page, const QString &name)
+{
+    QStringList texts;
+    for (const TPrimitive *item : page.FindAll(name))
+        texts.append(item->text);
+    return texts;
+}
+
+inline QStringList Texts(const TDocument &document, const QString &name)
+{
+    QStringList texts;
+    for (const TPage &page : document.pages)
+        texts.append(Texts(page, name));
+    return texts;
 }
 
 // A page as text, one primitive a line: for comparing whole layouts.
