@@ -2,6 +2,7 @@
 // running program, driven through their controls, with the stored letters read back from the
 // register file itself.
 #include "support/MessageBoxes.h"
+#include "support/RegisterLock.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -180,29 +181,6 @@ QStringList FieldTexts()
 {
     return {frmUnos->DBEdit1->Text(), frmUnos->DBEdit2->Text(), frmUnos->DBEdit3->Text()};
 }
-
-// Holds a lock on the register from a second connection while it lives.
-class RegisterLock {
-public:
-    explicit RegisterLock(const char *begin)
-    {
-        sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &m_db);
-        m_ok = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~RegisterLock() { sqlite3_close(m_db); }
-    RegisterLock(const RegisterLock &) = delete;
-    RegisterLock &operator=(const RegisterLock &) = delete;
-    bool Held() const { return m_ok; }
-    void Release()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_ok = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_ok = false;
-};
 
 // Makes one statement of the program's own connection fail, chosen by the start of its text,
 // the first time it runs while this lives: a statement before the commit is interrupted as it
@@ -735,7 +713,7 @@ private slots:
         Keys(u"31+32+"_s + recipient);
         QCOMPARE(Focused(), frmUnos->DBEdit3);
 
-        RegisterLock holder(lock.constData());
+        RegisterLock holder(RegisterPath(), lock.constData());
         QVERIFY(holder.Held());
         const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
         QCOMPARE(boxes.size(), 1);

@@ -2,6 +2,7 @@
 // fields, the list, the status buttons, "Stampa" and the dialog's OK, with every stored status
 // read back from the register file.
 #include "support/MessageBoxes.h"
+#include "support/RegisterLock.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -28,8 +29,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -162,30 +161,6 @@ PreviewSeen RunClosingPreview(const std::function<void()> &action)
     action();
     return seen;
 }
-
-// A second connection that keeps the register locked while it lives.
-class FileLock {
-public:
-    explicit FileLock(const QString &path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        m_ok = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~FileLock() { Release(); }
-    bool Held() const { return m_ok && m_db; }
-    void Release()
-    {
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -484,7 +459,7 @@ void tst_Discharging::lockedRegisterKeepsStatusUntilFree()
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
 
-    FileLock lock(Reg().FilePath());
+    RegisterLock lock(Reg().FilePath());
     QVERIFY(lock.Held());
     auto boxes = AnswerBoxes([] { Click(frmRaz->BitBtn1); });
     QCOMPARE(boxes.size(), 1);
