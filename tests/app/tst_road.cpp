@@ -3,6 +3,7 @@
 // overprint, the discharge half and the search. The register file and the laid-out pages are
 // checked at each step. CTest runs it on the register file and again on the server register.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
 #include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
@@ -32,24 +33,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Types into whatever has the focus, as the operator does, letting posted moves run.
-void Type(const QString &keys)
-{
-    for (const QChar c : keys) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        if (c == u'\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else
-            QTest::keyClick(focus, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-} // namespace
 
 class tst_Road : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // running program, driven through their controls, with the stored letters read back from the
 // register file itself.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
 #include "support/RegisterLock.h"
 #include "support/RunningProgram.h"
 
@@ -105,47 +106,11 @@ QStringList Letter(const QString &kind, const QString &district, const QString &
             primalac};
 }
 
-QWidget *Focused()
-{
-    return QApplication::focusWidget();
-}
-
-// Types on whatever has the focus, one key at a time, as the keypad sends them: digits, "+" and
-// Enter from the keypad, other characters from the keyboard. '\r' is Enter, '\b' Backspace,
-// '\x7f' Delete, '\x02' Home, '\t' Tab, '\x19' Shift+Tab.
-void Keys(const QString &keys)
-{
-    for (const QChar c : keys) {
-        QWidget *w = Focused();
-        QVERIFY2(w, "nothing has the focus");
-        if (c == u'\r')
-            QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
-        else if (c == u'\b')
-            QTest::keyClick(w, Qt::Key_Backspace);
-        else if (c == u'\x7f')
-            QTest::keyClick(w, Qt::Key_Delete);
-        else if (c == u'\x02')
-            QTest::keyClick(w, Qt::Key_Home);
-        else if (c == u'\t')
-            QTest::keyClick(w, Qt::Key_Tab);
-        else if (c == u'\x19')
-            QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
-        else if (c == u'+')
-            QTest::keyClick(w, Qt::Key_Plus, Qt::KeypadModifier);
-        else if (c.isDigit())
-            QTest::keyClick(w, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
-        else
-            QTest::keyClick(w, c.toLatin1());
-        // The posted move to the next control runs now.
-        QCoreApplication::processEvents();
-    }
-}
-
 // Keys that may open message boxes; returns the boxes' texts in order.
 QStringList KeysWithBoxes(const QString &keys)
 {
     QStringList texts;
-    for (const AnsweredBox &box : AnswerBoxes([&] { Keys(keys); }))
+    for (const AnsweredBox &box : AnswerBoxes([&] { TypeOnKeypad(keys); }))
         texts << box.text;
     return texts;
 }
@@ -164,17 +129,10 @@ void OpenEntry(const QString &district)
     frmNavigator->Unos1->trigger();
     QCOMPARE(Application->ActiveWindow(), frmIzborUnosa);
     QCOMPARE(Focused(), frmIzborUnosa->Edit2);
-    Keys(district + u'+');
+    TypeOnKeypad(district + u'+');
     QCOMPARE(frmIzborUnosa->Edit2->Text(), district);
     QCOMPARE(Application->ActiveWindow(), frmUnos);
     QCOMPARE(Focused(), frmUnos->DBEdit1);
-}
-
-// A click on the box's square.
-void Tick(TCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    QCoreApplication::processEvents();
 }
 
 QStringList FieldTexts()
@@ -332,7 +290,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         frmNavigator->Unos1->trigger();
-        Keys(typed + u'+');
+        TypeOnKeypad(typed + u'+');
         QCOMPARE(frmIzborUnosa->Edit2->Text(), stored == Null ? QString() : stored);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         Tick(frmUnos->CheckBox3);
@@ -397,10 +355,10 @@ private slots:
         const QList<TCheckBox *> boxes{frmUnos->CheckBox1, frmUnos->CheckBox2, frmUnos->CheckBox3};
         if (kind > 0)
             Tick(boxes[kind - 1]);
-        Keys(broj + u'+' + pbroj + u'+' + primalac);
+        TypeOnKeypad(broj + u'+' + pbroj + u'+' + primalac);
         QCOMPARE(Focused(), frmUnos->DBEdit3);
 
-        const QList<AnsweredBox> shown = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> shown = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QStringList texts;
         for (const AnsweredBox &box : shown) {
             texts << box.text;
@@ -468,7 +426,7 @@ private slots:
                                                  {u"DBEdit3"_s, frmUnos->DBEdit3},
                                                  {u"BitBtn1"_s, frmUnos->BitBtn1}};
         edits[field - 1]->SetFocus();
-        Keys(keys);
+        TypeOnKeypad(keys);
         QCOMPARE(edits[field - 1]->Text(), text);
         QCOMPARE(Focused(), controls.value(focus));
         QCOMPARE(Application->ActiveWindow(), frmUnos);
@@ -481,11 +439,11 @@ private slots:
         const QString today = TodayDayText();
         QCOMPARE(frmIzborUnosa->Edit1->Text(), today);
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
-        Keys(u"4a-/.\b\r5"_s);
+        TypeOnKeypad(u"4a-/.\b\r5"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"45"_s);
         QCOMPARE(Application->ActiveWindow(), frmIzborUnosa);
         QVERIFY(!frmUnos->isVisible());
-        Keys(u"\x02\x7f"_s);
+        TypeOnKeypad(u"\x02\x7f"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"5"_s);
 
         // The day field has the same filter: its separators can be kept but not typed.
@@ -514,11 +472,11 @@ private slots:
         QFETCH(QString, leave);
 
         frmNavigator->Unos1->trigger();
-        Keys(district);
+        TypeOnKeypad(district);
         if (leave == u"click"_s)
             QTest::mouseClick(frmIzborUnosa->Edit1, Qt::LeftButton);
         else
-            Keys(leave);
+            TypeOnKeypad(leave);
         QVERIFY(frmUnos->isVisible());
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
@@ -530,7 +488,7 @@ private slots:
         QCOMPARE(frmIzborUnosa->Edit1->Text(), TodayDayText());
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
         QCOMPARE(frmIzborUnosa->Edit2->selectedText(), district);
-        Keys(u"6"_s);
+        TypeOnKeypad(u"6"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"6"_s);
     }
 
@@ -562,9 +520,9 @@ private slots:
         }
         // Tab from "Otkazi" reaches the ticked box and goes on past the disabled ones.
         frmUnos->BitBtn2->SetFocus();
-        Keys(u"\t"_s);
+        TypeOnKeypad(u"\t"_s);
         QCOMPARE(Focused(), box);
-        Keys(u"\t"_s);
+        TypeOnKeypad(u"\t"_s);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
 
         // Unticked with Space while it has the focus.
@@ -590,9 +548,9 @@ private slots:
         QFETCH(QString, how);
         OpenEntry(u"4"_s);
         Tick(frmUnos->CheckBox3);
-        Keys(u"55+66+HALF"_s);
+        TypeOnKeypad(u"55+66+HALF"_s);
         if (how == u"enter"_s) {
-            Keys(u"+\t"_s);
+            TypeOnKeypad(u"+\t"_s);
             QCOMPARE(Focused(), frmUnos->BitBtn2);
             QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
         } else if (how == u"click"_s) {
@@ -644,13 +602,13 @@ private slots:
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
         paste(u"AB'C+1 X"_s, false);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"1"_s);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
         Tick(frmUnos->CheckBox1);
         paste(u"RR 12-34 RS"_s, true);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         paste(u"11 000"_s, false);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         paste(u"pera\tperic\n"_s, false);
         QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
         QCOMPARE(Letters(), (QList<QStringList>{Letter(u"ARS"_s, u"1"_s, u"1"_s, u"1234"_s,
@@ -663,7 +621,7 @@ private slots:
     {
         OpenEntry(u"6"_s);
         Tick(frmUnos->CheckBox2);
-        Keys(u"77+88+MIL"_s);
+        TypeOnKeypad(u"77+88+MIL"_s);
         SwitchTo(frmNavigator);
         SwitchTo(frmUnos);
         // The activation ran: the focus is back in the letter number field.
@@ -671,14 +629,14 @@ private slots:
         QCOMPARE(FieldTexts(), QStringList({u"77"_s, u"88"_s, u"MIL"_s}));
         // Through the dialog and back by "+".
         frmNavigator->Unos1->trigger();
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         QCOMPARE(FieldTexts(), QStringList({u"77"_s, u"88"_s, u"MIL"_s}));
         QCOMPARE(LetterCount(), 0);
 
         frmUnos->DBEdit3->setFocus(Qt::MouseFocusReason);
         frmUnos->DBEdit3->end(false);
-        Keys(u"AN"_s);
+        TypeOnKeypad(u"AN"_s);
         SwitchTo(frmNavigator);
         QCOMPARE(LetterCount(), 0);
         const QList<AnsweredBox> boxes = AnswerBoxes([] {
@@ -710,12 +668,12 @@ private slots:
         OpenEntry(u"11"_s);
         if (ticked)
             Tick(frmUnos->CheckBox1);
-        Keys(u"31+32+"_s + recipient);
+        TypeOnKeypad(u"31+32+"_s + recipient);
         QCOMPARE(Focused(), frmUnos->DBEdit3);
 
         RegisterLock holder(RegisterPath(), lock.constData());
         QVERIFY(holder.Held());
-        const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> boxes = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].icon, QMessageBox::Critical);
         QVERIFY2(boxes[0].text.contains(u"locked"_s), qPrintable(boxes[0].text));
@@ -755,10 +713,10 @@ private slots:
         QFETCH(bool, stored);
         OpenEntry(u"21"_s);
         Tick(frmUnos->CheckBox1);
-        Keys(u"41+42+VERA"_s);
+        TypeOnKeypad(u"41+42+VERA"_s);
 
         FailAt failure(statement);
-        const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> boxes = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QVERIFY(failure.Struck());
         failure.Release();
         if (stored) {
@@ -779,7 +737,7 @@ private slots:
         Tick(frmUnos->CheckBox2);
         frmUnos->DBEdit1->SetFocus();
         if (stored)
-            Keys(u"41+42+VERA"_s);
+            TypeOnKeypad(u"41+42+VERA"_s);
         else
             frmUnos->DBEdit3->SetFocus();
         QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());

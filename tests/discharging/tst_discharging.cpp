@@ -2,6 +2,7 @@
 // fields, the list, the status buttons, "Stampa" and the dialog's OK, with every stored status
 // read back from the register file.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
 #include "support/RegisterLock.h"
 #include "support/RunningProgram.h"
 
@@ -87,32 +88,6 @@ QString Current()
                                ? frmRaz->Query1RedBr->AsString()
                                : u"(none)"_s;
     return shown == listed ? shown : u"grid %1, list %2"_s.arg(shown, listed);
-}
-
-QWidget *Focused()
-{
-    return QApplication::focusWidget();
-}
-
-// Keys typed into whatever has the focus, the posted moves included.
-void Type(const QString &keys)
-{
-    for (const QChar key : keys) {
-        QTest::keyClick(Focused(), key.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(Focused(), key, modifiers);
-    QCoreApplication::processEvents();
-}
-
-void Click(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCoreApplication::processEvents();
 }
 
 // A click on a row of the discharge list, as the operator picks a letter.

@@ -2,8 +2,9 @@
 // characters beyond the basic plane, 1,000 characters, control characters (pasted, as no key
 // types them), nothing at all. No text changes what a statement does and nothing crashes; what
 // a field's key filter lets through is stored exactly as typed, cut to 30 characters.
-#include "Operator.h"
 #include "Preview.h"
+#include "Roads.h"
+#include "support/Operator.h"
 
 #include "support/MessageBoxes.h"
 #include "support/RunningProgram.h"

@@ -2,8 +2,9 @@
 // form's and the print dialog's day fields, typed; the charge dialog's, whose key filter lets
 // only digits through and which the program fills. Each gives an error that names the text, and
 // no statement runs on the wrong day: nothing is listed, printed or stored.
-#include "Operator.h"
 #include "Preview.h"
+#include "Roads.h"
+#include "support/Operator.h"
 
 #include "support/MessageBoxes.h"
 #include "support/RunningProgram.h"
