@@ -3,6 +3,7 @@
 // own (tests/support/PgServer).
 #include "support/MessageBoxes.h"
 #include "support/PgServer.h"
+#include "support/StoreDriver.h"
 
 #include "app/Startup.h"
 #include "data/Database.h"
@@ -203,10 +204,10 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> drivers;
         for (int p = 0; p < Programs; ++p) {
             auto driver = std::make_unique<QProcess>();
-            driver->setWorkingDirectory(folder.Path());
             driver->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            driver->start(QStringLiteral(LETTER_DRIVER),
-                          {QString::number(Letters), u"9"_s, u"P%1-"_s.arg(p)});
+            QCOMPARE(StartStoreDriver(*driver, folder.Path(),
+                                      {QString::number(Letters), u"9"_s, u"P%1-"_s.arg(p)}),
+                     QString());
             drivers.push_back(std::move(driver));
         }
         for (auto &driver : drivers) {

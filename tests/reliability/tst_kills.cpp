@@ -1,7 +1,10 @@
-// Nothing stored is lost when the program dies: a process storing letters and outcomes through
-// the dataset layer, as the windows do, is killed with SIGKILL at random moments. After each kill
-// the register is sound, its letters whole and numbered without a gap, and every outcome the
-// process was told was stored is in the file.
+// Programs storing through the dataset layer, as the windows do. Two storing letters of one
+// district and day at once never give one running number twice, and lose none. Nothing stored is
+// lost when the program dies: a process storing letters and outcomes is killed with SIGKILL at
+// random moments. After each kill the register is sound, its letters whole and numbered without a
+// gap, and every outcome the process was told was stored is in the file.
+#include "support/StoreDriver.h"
+
 #include "data/DayText.h"
 #include "data/Register.h"
 
@@ -68,6 +71,37 @@ class tst_Kills : public QObject {
     Q_OBJECT
 
 private slots:
+    void twoProgramsNumberOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"Dolvek.DB"_s);
+        Register::Create(path);
+        constexpr int Letters = 300;
+
+        QProcess first;
+        QProcess second;
+        for (QProcess *driver : {&first, &second})
+            QCOMPARE(StartStoreDriver(*driver, dir.path(), {QString::number(Letters), u"7"_s}),
+                     QString());
+        for (QProcess *driver : {&first, &second}) {
+            QVERIFY(driver->waitForFinished(120000));
+            QVERIFY2(driver->exitStatus() == QProcess::NormalExit && driver->exitCode() == 0,
+                     driver->readAllStandardError().constData());
+        }
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const auto value = [db](const QString &sql) { return Value(db, sql); };
+        QCOMPARE(value(u"select count(*) from dolvek where Reon = '7'"_s),
+                 QString::number(2 * Letters));
+        QCOMPARE(value(u"select count(distinct RedBr) from dolvek where Reon = '7'"_s),
+                 QString::number(2 * Letters));
+        QCOMPARE(value(u"select max(cast(RedBr as integer)) from dolvek"_s),
+                 QString::number(2 * Letters));
+        sqlite3_close(db);
+    }
+
     void killedWhileStoringLettersAndOutcomes()
     {
         QTemporaryDir dir;
@@ -80,14 +114,8 @@ private slots:
 
         for (int round = 1; round <= Kills; ++round) {
             QProcess driver;
-            driver.setWorkingDirectory(dir.path());
-            driver.start(QStringLiteral(KILL_DRIVER), {});
-            QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
             QByteArray output;
-            while (!output.contains("storing\n")) {
-                QVERIFY2(driver.waitForReadyRead(30000), driver.readAllStandardError().constData());
-                output += driver.readAllStandardOutput();
-            }
+            QCOMPARE(StartStoreDriver(driver, dir.path(), {}, &output), QString());
             QTest::qWait(QRandomGenerator::global()->bounded(2, 250));
             QVERIFY2(driver.state() == QProcess::Running,
                      driver.readAllStandardError().constData());

@@ -1,6 +1,7 @@
 // dolvek-backup on real files: copies taken while another process stores letters and is killed
 // at random are whole registers; refusals leave everything as it was.
 #include "data/Register.h"
+#include "support/StoreDriver.h"
 #include "support/TempRegister.h"
 
 #include <QDir>
@@ -128,14 +129,8 @@ void tst_DolvekBackup::copiesWhileLettersAreStored()
 
     for (int round = 1; round <= Rounds; ++round) {
         QProcess driver;
-        driver.setWorkingDirectory(work.Folder());
-        driver.start(QStringLiteral(KILL_DRIVER), {});
-        QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
         QByteArray output;
-        while (!output.contains("storing\n")) {
-            QVERIFY2(driver.waitForReadyRead(30000), driver.readAllStandardError().constData());
-            output += driver.readAllStandardOutput();
-        }
+        QCOMPARE(StartStoreDriver(driver, work.Folder(), {}, &output), QString());
         for (int i = 0; i < 2; ++i) {
             QTest::qWait(QRandomGenerator::global()->bounded(1, 60));
             takeCopy();
