@@ -46,28 +46,19 @@ QString RegisterPath()
     return QDir::current().absoluteFilePath(u"Dolvek.DB"_s);
 }
 
+// The register of the program the current test runs.
+const TempRegister *Register = nullptr;
+
 // Rows of a plain statement on the register file, each value as text.
 QList<QStringList> Sql(const QString &statement)
 {
-    QList<QStringList> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        qFatal("cannot open the register");
-    }
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            row << (text ? QString::fromUtf8(text) : Null);
+    QList<QStringList> rows = Register->Select(statement);
+    for (QStringList &row : rows) {
+        for (QString &value : row) {
+            if (value.isNull())
+                value = Null;
         }
-        rows << row;
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -161,12 +152,7 @@ public:
     FailAt(const FailAt &) = delete;
     FailAt &operator=(const FailAt &) = delete;
     bool Struck() const { return m_struck; }
-    void Release()
-    {
-        if (m_locker)
-            sqlite3_close(m_locker);
-        m_locker = nullptr;
-    }
+    void Release() { m_locker.reset(); }
 
 private:
     static int Traced(unsigned event, void *context, void *statement, void *x)
@@ -195,13 +181,13 @@ private:
     }
     void Lock(const char *begin)
     {
-        sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &m_locker);
-        QCOMPARE(sqlite3_exec(m_locker, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        m_locker = std::make_unique<RegisterLock>(RegisterPath(), begin);
+        QVERIFY(m_locker->Held());
     }
 
     QByteArray m_statement;
     sqlite3 *m_db;
-    sqlite3 *m_locker = nullptr;
+    std::unique_ptr<RegisterLock> m_locker;
     bool m_struck = false;
 };
 
@@ -211,8 +197,16 @@ class tst_Charging : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_program = std::make_unique<RunningProgram>(); }
-    void cleanup() { m_program.reset(); }
+    void init()
+    {
+        m_program = std::make_unique<RunningProgram>();
+        Register = &m_program->Register();
+    }
+    void cleanup()
+    {
+        Register = nullptr;
+        m_program.reset();
+    }
 
     // The whole road from the keypad: district, then per letter number, post office, recipient,
     // Enter. Each letter gets the next running number; the tenth is "10".
@@ -247,7 +241,8 @@ private slots:
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         // Another day of the same district, another district whose text differs only by a zero,
         // and a row without running number: none of them is counted.
-        Sql(u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values "
+        Register->Exec(
+            u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values "
             "('1', '%1', 'R', '5', 'R'), ('2', '%1', 'R', '5', 'R'), "
             "('1', '%2', 'R', '05', 'R'), (NULL, '%2', 'R', '5', 'R')"_s.arg(yesterday, today));
         const int before = LetterCount();
@@ -309,7 +304,8 @@ private slots:
     void letterCarriesTheDayCounted()
     {
         const QDate yesterday = QDate::currentDate().addDays(-1);
-        Sql(u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values ('1', '%1', 'R', '5', 'R')"_s
+        Register->Exec(
+            u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values ('1', '%1', 'R', '5', 'R')"_s
                 .arg(yesterday.toString(Qt::ISODate)));
         OpenEntry(u"5"_s);
         frmIzborUnosa->Edit1->SetText(DayText(yesterday));
