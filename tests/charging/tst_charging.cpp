@@ -590,9 +590,9 @@ private slots:
         const auto paste = [](const QString &text, bool shiftInsert) {
             QApplication::clipboard()->setText(text);
             if (shiftInsert)
-                QTest::keyClick(Focused(), Qt::Key_Insert, Qt::ShiftModifier);
+                Press(Qt::Key_Insert, Qt::ShiftModifier);
             else
-                QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+                Press(Qt::Key_V, Qt::ControlModifier);
         };
         frmNavigator->Unos1->trigger();
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
