@@ -4,6 +4,7 @@
 // random moments. After each kill the register is sound, its letters whole and numbered without a
 // gap, and every outcome the process was told was stored is in the file.
 #include "support/StoreDriver.h"
+#include "support/TempRegister.h"
 
 #include "data/DayText.h"
 #include "data/Register.h"
@@ -73,16 +74,13 @@ class tst_Kills : public QObject {
 private slots:
     void twoProgramsNumberOnce()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"Dolvek.DB"_s);
-        Register::Create(path);
+        const TempRegister reg;
         constexpr int Letters = 300;
 
         QProcess first;
         QProcess second;
         for (QProcess *driver : {&first, &second})
-            QCOMPARE(StartStoreDriver(*driver, dir.path(), {QString::number(Letters), u"7"_s}),
+            QCOMPARE(StartStoreDriver(*driver, reg.Folder(), {QString::number(Letters), u"7"_s}),
                      QString());
         for (QProcess *driver : {&first, &second}) {
             QVERIFY(driver->waitForFinished(120000));
@@ -90,16 +88,12 @@ private slots:
                      driver->readAllStandardError().constData());
         }
 
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        const auto value = [db](const QString &sql) { return Value(db, sql); };
-        QCOMPARE(value(u"select count(*) from dolvek where Reon = '7'"_s),
-                 QString::number(2 * Letters));
-        QCOMPARE(value(u"select count(distinct RedBr) from dolvek where Reon = '7'"_s),
-                 QString::number(2 * Letters));
-        QCOMPARE(value(u"select max(cast(RedBr as integer)) from dolvek"_s),
-                 QString::number(2 * Letters));
-        sqlite3_close(db);
+        const QString all = QString::number(2 * Letters);
+        QCOMPARE(
+            reg.Select(u"select count(*), count(distinct RedBr) from dolvek where Reon = '7'"_s),
+            (QList<QStringList>{{all, all}}));
+        QCOMPARE(reg.Select(u"select max(cast(RedBr as integer)) from dolvek"_s),
+                 QList<QStringList>{{all}});
     }
 
     void killedWhileStoringLettersAndOutcomes()
