@@ -4,6 +4,7 @@
 #include "support/MessageBoxes.h"
 #include "support/Operator.h"
 #include "support/RegisterLock.h"
+#include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -110,31 +111,6 @@ void ListDistrict(const QString &district)
 {
     ShowDischargeForm();
     Type(district + u"++"_s);
-}
-
-// Runs `action`, closing the print preview it opens; gives the pages it showed.
-struct PreviewSeen {
-    bool opened = false;
-    TDocument document;
-};
-
-PreviewSeen RunClosingPreview(const std::function<void()> &action)
-{
-    PreviewSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (TQRPreview *preview = frmStampaDostava->PreviewWindow();
-            preview && preview->isVisible()) {
-            seen.opened = true;
-            seen.document = preview->Document();
-            poll.stop();
-            preview->close();
-        }
-    });
-    poll.start();
-    action();
-    return seen;
 }
 
 } // namespace
@@ -326,8 +302,8 @@ void tst_Discharging::stampaRefusesWhileLettersCharged()
     Press(Qt::Key_Down);
 
     bool opened = false;
-    const auto boxes =
-        AnswerBoxes([&] { opened = RunClosingPreview([] { Click(frmRaz->BitBtn4); }).opened; });
+    const auto boxes = AnswerBoxes(
+        [&] { opened = RunToPreview(*frmStampaDostava, [] { Click(frmRaz->BitBtn4); }).shown; });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Nisu razduzena sva pisma"_s);
     QCOMPARE(boxes[0].title, ApplicationTitle());
@@ -360,11 +336,11 @@ void tst_Discharging::stampaRunsOverprint()
     AddLetters(Reg(), u"7"_s, today.addDays(-1), 1);
     ListDistrict(district);
 
-    PreviewSeen seen;
-    const auto boxes =
-        AnswerBoxes([&] { seen = RunClosingPreview([] { Click(frmRaz->BitBtn4); }); });
+    PreviewRun seen;
+    const auto boxes = AnswerBoxes(
+        [&] { seen = RunToPreview(*frmStampaDostava, [] { Click(frmRaz->BitBtn4); }); });
     QVERIFY(boxes.isEmpty());
-    QVERIFY(seen.opened);
+    QVERIFY(seen.shown);
     QCOMPARE(seen.document.PageCount(), 1);
     QStringList statuses;
     for (const TPrimitive *p : seen.document.pages[0].FindAll(u"QRDBText7"_s))

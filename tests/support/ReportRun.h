@@ -9,8 +9,9 @@
 
 #include <functional>
 
-// What a command showed in its preview: the command runs, the preview is read and closed from the
-// event loop the command waits in.
+// What a command showed in the report's preview: the command runs; once the preview shows (after
+// any message box the command puts up first), it is read and closed from the event loop the
+// command waits in. Not shown: the command opened no preview.
 struct PreviewRun {
     bool shown = false;
     TDocument document;
@@ -19,16 +20,17 @@ struct PreviewRun {
 inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &command)
 {
     PreviewRun run;
-    QTimer timer; // dies with this call, also when the command raises before its preview
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (TQRPreview *window = report.PreviewWindow()) {
+    QTimer poll; // dies with this call, also when the command raises before its preview
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (TQRPreview *window = report.PreviewWindow(); window && window->isVisible()) {
             run.shown = true;
             run.document = window->Document();
+            poll.stop();
             window->close();
         }
     });
-    timer.start(0);
+    poll.start();
     command();
     return run;
 }
