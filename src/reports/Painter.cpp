@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <numeric>
+
 namespace {
 
 struct DeviceScale {
@@ -43,6 +45,26 @@ void PaintPage(QPainter &painter, const TPage &page)
     painter.restore();
 }
 
+QVector<int> AllPages(const TDocument &document)
+{
+    QVector<int> pages(document.PageCount());
+    std::iota(pages.begin(), pages.end(), 0);
+    return pages;
+}
+
+bool PaintPages(QPainter &painter, QPagedPaintDevice &device, const TDocument &document,
+                const QVector<int> &order, const std::function<bool(int)> &beforePage)
+{
+    for (int i = 0; i < order.size(); ++i) {
+        if (beforePage && !beforePage(i))
+            return false;
+        if (i > 0)
+            device.newPage();
+        PaintPage(painter, document.pages[order[i]]);
+    }
+    return true;
+}
+
 bool RenderToPdf(const TDocument &document, const QString &fileName)
 {
     QPdfWriter writer(fileName);
@@ -52,10 +74,6 @@ bool RenderToPdf(const TDocument &document, const QString &fileName)
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    for (int i = 0; i < document.PageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        PaintPage(painter, document.pages[i]);
-    }
+    PaintPages(painter, writer, document, AllPages(document));
     return painter.end();
 }

@@ -124,11 +124,7 @@ TQRPreview::TQRPreview(TDocument document)
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
         QPainter painter(printer);
-        for (int i = 0; i < m_document.PageCount(); ++i) {
-            if (i > 0)
-                printer->newPage();
-            PaintPage(painter, m_document.pages[i]);
-        }
+        PaintPages(painter, *printer, m_document, AllPages(m_document));
     });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] {
         UpdateStatus();

@@ -166,19 +166,17 @@ bool PrintDocument(const TDocument &document, QPrinter &printer, QWidget *parent
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (int i = 0; i < order.size(); ++i) {
+    const bool whole = PaintPages(painter, printer, document, order, [&](int i) {
         progress.setLabelText(u"Page %1 of %2"_s.arg(i + 1).arg(order.size()));
         progress.setValue(i);
         // The only way the operator's Cancel can reach a job in progress.
         QCoreApplication::processEvents();
-        if (progress.wasCanceled()) {
-            printer.abort();
-            painter.end();
-            return false;
-        }
-        if (i > 0)
-            printer.newPage();
-        PaintPage(painter, document.pages[order[i]]);
+        return !progress.wasCanceled();
+    });
+    if (!whole) {
+        printer.abort();
+        painter.end();
+        return false;
     }
     progress.setValue(static_cast<int>(order.size()));
     return painter.end() && target.Commit();

@@ -54,10 +54,14 @@ TEdit::TEdit(QWidget *parent)
 
 void TEdit::SetUpperCase(bool upper)
 {
-    m_upperCase = upper;
     m_filter->UpperCase = upper;
     if (upper)
         SetText(text());
+}
+
+bool TEdit::UpperCase() const
+{
+    return m_filter->UpperCase;
 }
 
 void TEdit::SetDigitsOnly(bool digits)
@@ -74,7 +78,7 @@ void TEdit::SetFocus()
 void TEdit::SetText(const QString &text)
 {
     m_filter->Passing = true;
-    setText(m_upperCase ? text.toUpper() : text);
+    setText(UpperCase() ? text.toUpper() : text);
     m_filter->Passing = false;
 }
 
@@ -116,8 +120,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (!ch.isNull())
             insert += ch == original ? whole : QString(ch);
     }
-    if (m_upperCase)
-        insert = insert.toUpper();
+    // The field's filter turns what arrives into capitals, typed or not.
     if (insert == typed) {
         QLineEdit::keyPressEvent(event);
         return;

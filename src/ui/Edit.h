@@ -23,7 +23,7 @@ public:
 
     // Shows and keeps letters in upper case.
     void SetUpperCase(bool upper);
-    bool UpperCase() const { return m_upperCase; }
+    bool UpperCase() const;
     // Holds only the digits 0 to 9, whatever way text arrives.
     void SetDigitsOnly(bool digits);
 
@@ -39,6 +39,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    bool m_upperCase = false;
     TTextFilter *m_filter;
 };

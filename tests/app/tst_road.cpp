@@ -3,6 +3,7 @@
 // overprint, the discharge half and the search. The register file and the laid-out pages are
 // checked at each step. CTest runs it on the register file and again on the server register.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
 #include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
@@ -33,33 +34,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Types into whatever has the focus, as the operator does, letting posted moves run.
-void Type(const QString &keys)
-{
-    for (const QChar c : keys) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        if (c == u'\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else
-            QTest::keyClick(focus, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-QStringList Texts(const TDocument &document, const QString &name)
-{
-    QStringList texts;
-    for (const TPage &page : document.pages)
-        for (const TPrimitive *item : page.FindAll(name))
-            texts << item->text;
-    return texts;
-}
-
-} // namespace
-
 class tst_Road : public QObject {
     Q_OBJECT
 
@@ -76,14 +50,14 @@ private slots:
         Type(u"7+"_s);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         QCOMPARE(QApplication::focusWidget(), frmUnos->DBEdit1);
-        QTest::mouseClick(frmUnos->CheckBox1, Qt::LeftButton);
+        Click(frmUnos->CheckBox1);
         Type(u"1001+11000+PERA PERIC\n"_s);
         Type(u"1002+21000+MIKA\n"_s);
-        QTest::mouseClick(frmUnos->CheckBox1, Qt::LeftButton);
-        QTest::mouseClick(frmUnos->CheckBox2, Qt::LeftButton);
+        Click(frmUnos->CheckBox1);
+        Click(frmUnos->CheckBox2);
         Type(u"1003+11000+ZIKA\n"_s);
-        QTest::mouseClick(frmUnos->CheckBox2, Qt::LeftButton);
-        QTest::mouseClick(frmUnos->CheckBox3, Qt::LeftButton);
+        Click(frmUnos->CheckBox2);
+        Click(frmUnos->CheckBox3);
         Type(u"1004+11000+LAZA\n"_s);
         // Plain SQL that reads the same on the register file and on the server register.
         const QString iso = QDate::currentDate().toString(Qt::ISODate);
@@ -128,20 +102,19 @@ private slots:
         Type(u"7+"_s);
         QCOMPARE(frmRaz->Query1->RecordCount(), 4);
         // "Stampa" refuses while letters are charged.
-        QList<AnsweredBox> boxes =
-            AnswerBoxes([] { QTest::mouseClick(frmRaz->BitBtn4, Qt::LeftButton); });
+        QList<AnsweredBox> boxes = AnswerBoxes([] { Click(frmRaz->BitBtn4); });
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, u"Nisu razduzena sva pisma"_s);
-        QTest::mouseClick(frmRaz->BitBtn1, Qt::LeftButton); // letter 1 delivered
-        QTest::mouseClick(frmRaz->BitBtn3, Qt::LeftButton); // letter 2 handed over
-        QTest::mouseClick(frmRaz->BitBtn2, Qt::LeftButton); // letter 3 returned
+        Click(frmRaz->BitBtn1); // letter 1 delivered
+        Click(frmRaz->BitBtn3); // letter 2 handed over
+        Click(frmRaz->BitBtn2); // letter 3 returned
         QCOMPARE(Application->ActiveWindow(), frmRazlog);
         frmRazlog->ComboBox1->setCurrentIndex(1);
         QCOMPARE(frmRazlog->ComboBox1->Text(), u"Odseljen"_s);
-        QTest::mouseClick(frmRazlog->BitBtn1, Qt::LeftButton);
+        Click(frmRazlog->BitBtn1);
         QCOMPARE(Application->ActiveWindow(), frmRaz);
         QCOMPARE(QApplication::focusWidget(), frmRaz->Edit2);
-        QTest::mouseClick(frmRaz->BitBtn1, Qt::LeftButton); // letter 4, the one shown current
+        Click(frmRaz->BitBtn1); // letter 4, the one shown current
         const QString returned = QString(u"Odseljen vr"_s + today).left(30);
         QCOMPARE(reg.Select(u"select RedBr, Status from dolvek order by ID"_s),
                  (QList<QStringList>{{u"1"_s, u"Urucena"_s},
@@ -150,8 +123,7 @@ private slots:
                                      {u"4"_s, u"Urucena"_s}}));
 
         // The overprint: only the statuses, inside the signature boxes of the charge print.
-        PreviewRun overprint = RunToPreview(
-            *frmStampaDostava, [] { QTest::mouseClick(frmRaz->BitBtn4, Qt::LeftButton); });
+        PreviewRun overprint = RunToPreview(*frmStampaDostava, [] { Click(frmRaz->BitBtn4); });
         QVERIFY(overprint.shown);
         QCOMPARE(Texts(overprint.document, u"QRDBText7"_s),
                  (QStringList{u"Urucena"_s, u"Isporuka"_s, returned, u"Urucena"_s}));
@@ -181,7 +153,7 @@ private slots:
         // The search finds the returned letter with its status.
         frmNavigator->Pretraga1->trigger();
         Type(u"1003"_s);
-        QTest::mouseClick(frmPretraga->BitBtn1, Qt::LeftButton);
+        Click(frmPretraga->BitBtn1);
         QCOMPARE(frmPretraga->Query1->RecordCount(), 1);
         QCOMPARE(frmPretraga->Query1->FieldByName(u"Status"_s)->AsString(), returned);
         QCOMPARE(frmPretraga->Query1->FieldByName(u"Datum"_s)->AsString(), today);

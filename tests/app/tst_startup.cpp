@@ -1,6 +1,7 @@
 // Start-up as the operator meets it: the nine instances, the main window and its menu, the end of
 // the program, and each way a start-up fails.
 #include "support/MessageBoxes.h"
+#include "support/ParadoxHeader.h"
 #include "support/RunningProgram.h"
 
 #include "app/Startup.h"
@@ -54,16 +55,6 @@ void RunSql(const QString &file, const char *sql)
     QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-}
-
-QByteArray ParadoxHeader()
-{
-    QByteArray header(2048, '\0');
-    header[0] = 0x1e; // record size
-    header[3] = 0x08; // header size 2048
-    header[4] = 0x00; // indexed table
-    header[5] = 0x02; // blocks of 2 KiB
-    return header;
 }
 
 } // namespace

@@ -51,14 +51,6 @@ void AddLetters(const TempRegister &reg, const District &d)
         add(u"R"_s, QVariant(), QVariant());
 }
 
-QStringList Texts(const TPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const TPrimitive *item : page.FindAll(name))
-        texts.append(item->text);
-    return texts;
-}
-
 } // namespace
 
 class tst_SummaryBook : public QObject {

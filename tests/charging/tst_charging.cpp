@@ -2,6 +2,8 @@
 // running program, driven through their controls, with the stored letters read back from the
 // register file itself.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
+#include "support/RegisterLock.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -45,28 +47,19 @@ QString RegisterPath()
     return QDir::current().absoluteFilePath(u"Dolvek.DB"_s);
 }
 
+// The register of the program the current test runs.
+const TempRegister *Register = nullptr;
+
 // Rows of a plain statement on the register file, each value as text.
 QList<QStringList> Sql(const QString &statement)
 {
-    QList<QStringList> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        qFatal("cannot open the register");
-    }
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            row << (text ? QString::fromUtf8(text) : Null);
+    QList<QStringList> rows = Register->Select(statement);
+    for (QStringList &row : rows) {
+        for (QString &value : row) {
+            if (value.isNull())
+                value = Null;
         }
-        rows << row;
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -105,47 +98,11 @@ QStringList Letter(const QString &kind, const QString &district, const QString &
             primalac};
 }
 
-QWidget *Focused()
-{
-    return QApplication::focusWidget();
-}
-
-// Types on whatever has the focus, one key at a time, as the keypad sends them: digits, "+" and
-// Enter from the keypad, other characters from the keyboard. '\r' is Enter, '\b' Backspace,
-// '\x7f' Delete, '\x02' Home, '\t' Tab, '\x19' Shift+Tab.
-void Keys(const QString &keys)
-{
-    for (const QChar c : keys) {
-        QWidget *w = Focused();
-        QVERIFY2(w, "nothing has the focus");
-        if (c == u'\r')
-            QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
-        else if (c == u'\b')
-            QTest::keyClick(w, Qt::Key_Backspace);
-        else if (c == u'\x7f')
-            QTest::keyClick(w, Qt::Key_Delete);
-        else if (c == u'\x02')
-            QTest::keyClick(w, Qt::Key_Home);
-        else if (c == u'\t')
-            QTest::keyClick(w, Qt::Key_Tab);
-        else if (c == u'\x19')
-            QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
-        else if (c == u'+')
-            QTest::keyClick(w, Qt::Key_Plus, Qt::KeypadModifier);
-        else if (c.isDigit())
-            QTest::keyClick(w, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
-        else
-            QTest::keyClick(w, c.toLatin1());
-        // The posted move to the next control runs now.
-        QCoreApplication::processEvents();
-    }
-}
-
 // Keys that may open message boxes; returns the boxes' texts in order.
 QStringList KeysWithBoxes(const QString &keys)
 {
     QStringList texts;
-    for (const AnsweredBox &box : AnswerBoxes([&] { Keys(keys); }))
+    for (const AnsweredBox &box : AnswerBoxes([&] { TypeOnKeypad(keys); }))
         texts << box.text;
     return texts;
 }
@@ -164,46 +121,16 @@ void OpenEntry(const QString &district)
     frmNavigator->Unos1->trigger();
     QCOMPARE(Application->ActiveWindow(), frmIzborUnosa);
     QCOMPARE(Focused(), frmIzborUnosa->Edit2);
-    Keys(district + u'+');
+    TypeOnKeypad(district + u'+');
     QCOMPARE(frmIzborUnosa->Edit2->Text(), district);
     QCOMPARE(Application->ActiveWindow(), frmUnos);
     QCOMPARE(Focused(), frmUnos->DBEdit1);
-}
-
-// A click on the box's square.
-void Tick(TCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    QCoreApplication::processEvents();
 }
 
 QStringList FieldTexts()
 {
     return {frmUnos->DBEdit1->Text(), frmUnos->DBEdit2->Text(), frmUnos->DBEdit3->Text()};
 }
-
-// Holds a lock on the register from a second connection while it lives.
-class RegisterLock {
-public:
-    explicit RegisterLock(const char *begin)
-    {
-        sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &m_db);
-        m_ok = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~RegisterLock() { sqlite3_close(m_db); }
-    RegisterLock(const RegisterLock &) = delete;
-    RegisterLock &operator=(const RegisterLock &) = delete;
-    bool Held() const { return m_ok; }
-    void Release()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_ok = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_ok = false;
-};
 
 // Makes one statement of the program's own connection fail, chosen by the start of its text,
 // the first time it runs while this lives: a statement before the commit is interrupted as it
@@ -226,12 +153,7 @@ public:
     FailAt(const FailAt &) = delete;
     FailAt &operator=(const FailAt &) = delete;
     bool Struck() const { return m_struck; }
-    void Release()
-    {
-        if (m_locker)
-            sqlite3_close(m_locker);
-        m_locker = nullptr;
-    }
+    void Release() { m_locker.reset(); }
 
 private:
     static int Traced(unsigned event, void *context, void *statement, void *x)
@@ -260,13 +182,13 @@ private:
     }
     void Lock(const char *begin)
     {
-        sqlite3_open(QFile::encodeName(RegisterPath()).constData(), &m_locker);
-        QCOMPARE(sqlite3_exec(m_locker, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        m_locker = std::make_unique<RegisterLock>(RegisterPath(), begin);
+        QVERIFY(m_locker->Held());
     }
 
     QByteArray m_statement;
     sqlite3 *m_db;
-    sqlite3 *m_locker = nullptr;
+    std::unique_ptr<RegisterLock> m_locker;
     bool m_struck = false;
 };
 
@@ -276,8 +198,16 @@ class tst_Charging : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_program = std::make_unique<RunningProgram>(); }
-    void cleanup() { m_program.reset(); }
+    void init()
+    {
+        m_program = std::make_unique<RunningProgram>();
+        Register = &m_program->Register();
+    }
+    void cleanup()
+    {
+        Register = nullptr;
+        m_program.reset();
+    }
 
     // The whole road from the keypad: district, then per letter number, post office, recipient,
     // Enter. Each letter gets the next running number; the tenth is "10".
@@ -312,7 +242,8 @@ private slots:
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         // Another day of the same district, another district whose text differs only by a zero,
         // and a row without running number: none of them is counted.
-        Sql(u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values "
+        Register->Exec(
+            u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values "
             "('1', '%1', 'R', '5', 'R'), ('2', '%1', 'R', '5', 'R'), "
             "('1', '%2', 'R', '05', 'R'), (NULL, '%2', 'R', '5', 'R')"_s.arg(yesterday, today));
         const int before = LetterCount();
@@ -355,7 +286,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         frmNavigator->Unos1->trigger();
-        Keys(typed + u'+');
+        TypeOnKeypad(typed + u'+');
         QCOMPARE(frmIzborUnosa->Edit2->Text(), stored == Null ? QString() : stored);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         Tick(frmUnos->CheckBox3);
@@ -374,7 +305,8 @@ private slots:
     void letterCarriesTheDayCounted()
     {
         const QDate yesterday = QDate::currentDate().addDays(-1);
-        Sql(u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values ('1', '%1', 'R', '5', 'R')"_s
+        Register->Exec(
+            u"insert into dolvek (RedBr, Datum, Vrsta, Reon, R) values ('1', '%1', 'R', '5', 'R')"_s
                 .arg(yesterday.toString(Qt::ISODate)));
         OpenEntry(u"5"_s);
         frmIzborUnosa->Edit1->SetText(DayText(yesterday));
@@ -420,10 +352,10 @@ private slots:
         const QList<TCheckBox *> boxes{frmUnos->CheckBox1, frmUnos->CheckBox2, frmUnos->CheckBox3};
         if (kind > 0)
             Tick(boxes[kind - 1]);
-        Keys(broj + u'+' + pbroj + u'+' + primalac);
+        TypeOnKeypad(broj + u'+' + pbroj + u'+' + primalac);
         QCOMPARE(Focused(), frmUnos->DBEdit3);
 
-        const QList<AnsweredBox> shown = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> shown = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QStringList texts;
         for (const AnsweredBox &box : shown) {
             texts << box.text;
@@ -491,7 +423,7 @@ private slots:
                                                  {u"DBEdit3"_s, frmUnos->DBEdit3},
                                                  {u"BitBtn1"_s, frmUnos->BitBtn1}};
         edits[field - 1]->SetFocus();
-        Keys(keys);
+        TypeOnKeypad(keys);
         QCOMPARE(edits[field - 1]->Text(), text);
         QCOMPARE(Focused(), controls.value(focus));
         QCOMPARE(Application->ActiveWindow(), frmUnos);
@@ -504,11 +436,11 @@ private slots:
         const QString today = TodayDayText();
         QCOMPARE(frmIzborUnosa->Edit1->Text(), today);
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
-        Keys(u"4a-/.\b\r5"_s);
+        TypeOnKeypad(u"4a-/.\b\r5"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"45"_s);
         QCOMPARE(Application->ActiveWindow(), frmIzborUnosa);
         QVERIFY(!frmUnos->isVisible());
-        Keys(u"\x02\x7f"_s);
+        TypeOnKeypad(u"\x02\x7f"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"5"_s);
 
         // The day field has the same filter: its separators can be kept but not typed.
@@ -537,11 +469,11 @@ private slots:
         QFETCH(QString, leave);
 
         frmNavigator->Unos1->trigger();
-        Keys(district);
+        TypeOnKeypad(district);
         if (leave == u"click"_s)
             QTest::mouseClick(frmIzborUnosa->Edit1, Qt::LeftButton);
         else
-            Keys(leave);
+            TypeOnKeypad(leave);
         QVERIFY(frmUnos->isVisible());
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
@@ -553,7 +485,7 @@ private slots:
         QCOMPARE(frmIzborUnosa->Edit1->Text(), TodayDayText());
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
         QCOMPARE(frmIzborUnosa->Edit2->selectedText(), district);
-        Keys(u"6"_s);
+        TypeOnKeypad(u"6"_s);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"6"_s);
     }
 
@@ -585,9 +517,9 @@ private slots:
         }
         // Tab from "Otkazi" reaches the ticked box and goes on past the disabled ones.
         frmUnos->BitBtn2->SetFocus();
-        Keys(u"\t"_s);
+        TypeOnKeypad(u"\t"_s);
         QCOMPARE(Focused(), box);
-        Keys(u"\t"_s);
+        TypeOnKeypad(u"\t"_s);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
 
         // Unticked with Space while it has the focus.
@@ -613,9 +545,9 @@ private slots:
         QFETCH(QString, how);
         OpenEntry(u"4"_s);
         Tick(frmUnos->CheckBox3);
-        Keys(u"55+66+HALF"_s);
+        TypeOnKeypad(u"55+66+HALF"_s);
         if (how == u"enter"_s) {
-            Keys(u"+\t"_s);
+            TypeOnKeypad(u"+\t"_s);
             QCOMPARE(Focused(), frmUnos->BitBtn2);
             QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
         } else if (how == u"click"_s) {
@@ -659,21 +591,21 @@ private slots:
         const auto paste = [](const QString &text, bool shiftInsert) {
             QApplication::clipboard()->setText(text);
             if (shiftInsert)
-                QTest::keyClick(Focused(), Qt::Key_Insert, Qt::ShiftModifier);
+                Press(Qt::Key_Insert, Qt::ShiftModifier);
             else
-                QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+                Press(Qt::Key_V, Qt::ControlModifier);
         };
         frmNavigator->Unos1->trigger();
         QCOMPARE(Focused(), frmIzborUnosa->Edit2);
         paste(u"AB'C+1 X"_s, false);
         QCOMPARE(frmIzborUnosa->Edit2->Text(), u"1"_s);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         QCOMPARE(Focused(), frmUnos->DBEdit1);
         Tick(frmUnos->CheckBox1);
         paste(u"RR 12-34 RS"_s, true);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         paste(u"11 000"_s, false);
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         paste(u"pera\tperic\n"_s, false);
         QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());
         QCOMPARE(Letters(), (QList<QStringList>{Letter(u"ARS"_s, u"1"_s, u"1"_s, u"1234"_s,
@@ -686,7 +618,7 @@ private slots:
     {
         OpenEntry(u"6"_s);
         Tick(frmUnos->CheckBox2);
-        Keys(u"77+88+MIL"_s);
+        TypeOnKeypad(u"77+88+MIL"_s);
         SwitchTo(frmNavigator);
         SwitchTo(frmUnos);
         // The activation ran: the focus is back in the letter number field.
@@ -694,14 +626,14 @@ private slots:
         QCOMPARE(FieldTexts(), QStringList({u"77"_s, u"88"_s, u"MIL"_s}));
         // Through the dialog and back by "+".
         frmNavigator->Unos1->trigger();
-        Keys(u"+"_s);
+        TypeOnKeypad(u"+"_s);
         QCOMPARE(Application->ActiveWindow(), frmUnos);
         QCOMPARE(FieldTexts(), QStringList({u"77"_s, u"88"_s, u"MIL"_s}));
         QCOMPARE(LetterCount(), 0);
 
         frmUnos->DBEdit3->setFocus(Qt::MouseFocusReason);
         frmUnos->DBEdit3->end(false);
-        Keys(u"AN"_s);
+        TypeOnKeypad(u"AN"_s);
         SwitchTo(frmNavigator);
         QCOMPARE(LetterCount(), 0);
         const QList<AnsweredBox> boxes = AnswerBoxes([] {
@@ -733,12 +665,12 @@ private slots:
         OpenEntry(u"11"_s);
         if (ticked)
             Tick(frmUnos->CheckBox1);
-        Keys(u"31+32+"_s + recipient);
+        TypeOnKeypad(u"31+32+"_s + recipient);
         QCOMPARE(Focused(), frmUnos->DBEdit3);
 
-        RegisterLock holder(lock.constData());
+        RegisterLock holder(RegisterPath(), lock.constData());
         QVERIFY(holder.Held());
-        const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> boxes = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].icon, QMessageBox::Critical);
         QVERIFY2(boxes[0].text.contains(u"locked"_s), qPrintable(boxes[0].text));
@@ -778,10 +710,10 @@ private slots:
         QFETCH(bool, stored);
         OpenEntry(u"21"_s);
         Tick(frmUnos->CheckBox1);
-        Keys(u"41+42+VERA"_s);
+        TypeOnKeypad(u"41+42+VERA"_s);
 
         FailAt failure(statement);
-        const QList<AnsweredBox> boxes = AnswerBoxes([] { Keys(u"\r"_s); });
+        const QList<AnsweredBox> boxes = AnswerBoxes([] { TypeOnKeypad(u"\r"_s); });
         QVERIFY(failure.Struck());
         failure.Release();
         if (stored) {
@@ -802,7 +734,7 @@ private slots:
         Tick(frmUnos->CheckBox2);
         frmUnos->DBEdit1->SetFocus();
         if (stored)
-            Keys(u"41+42+VERA"_s);
+            TypeOnKeypad(u"41+42+VERA"_s);
         else
             frmUnos->DBEdit3->SetFocus();
         QCOMPARE(KeysWithBoxes(u"\r"_s), QStringList());

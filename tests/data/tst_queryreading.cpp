@@ -6,12 +6,11 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "support/RegisterLock.h"
 #include "support/TempRegister.h"
 
 #include <QCoreApplication>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -36,22 +35,6 @@ std::unique_ptr<TQuery> Opened(const QStringList &lines)
     query->Open();
     return query;
 }
-
-// Another connection holding a lock on the file for as long as it lives.
-class Holder {
-public:
-    Holder(const QString &file, const char *begin)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        m_ok = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Holder() { sqlite3_close_v2(m_db); }
-    bool Ok() const { return m_ok; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -99,7 +82,7 @@ private slots:
     {
         auto unread = Opened({u"select count(status) from dolvek"_s});
         auto all = Opened({u"select * from dolvek"_s, u"order by redbr"_s});
-        QVERIFY(Holder(m_reg->FilePath(), "BEGIN EXCLUSIVE").Ok());
+        QVERIFY(RegisterLock(m_reg->FilePath()).Held());
         QCOMPARE(all->FieldByName(u"RedBr"_s)->AsString(), u"1"_s);
         QCOMPARE(unread->FieldByName(u"COUNT OF status"_s)->AsInteger(), 5);
     }
@@ -130,9 +113,9 @@ private slots:
         Opened({u"select count(*) from dolvek"_s})->RecordCount(); // the schema is known
         if (!before.isEmpty())
             m_reg->Exec(before);
-        std::unique_ptr<Holder> holder;
+        std::unique_ptr<RegisterLock> holder;
         if (!lock.isEmpty())
-            holder = std::make_unique<Holder>(m_reg->FilePath(), lock.toUtf8().constData());
+            holder = std::make_unique<RegisterLock>(m_reg->FilePath(), lock.toUtf8().constData());
         TQuery query;
         query.SQL.Add(sql);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, query.Open());
@@ -147,20 +130,20 @@ private slots:
         TDatabase::Default().Close();
         {
             const TDatabase::CheckOnce together;
-            auto holder = std::make_unique<Holder>(m_reg->FilePath(), "BEGIN EXCLUSIVE");
-            QVERIFY(holder->Ok());
+            auto holder = std::make_unique<RegisterLock>(m_reg->FilePath());
+            QVERIFY(holder->Held());
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, Opened({u"select count(*) from dolvek"_s}));
             holder.reset();
             auto first = Opened({u"select count(status) from dolvek"_s});
-            holder = std::make_unique<Holder>(m_reg->FilePath(), "BEGIN EXCLUSIVE");
-            QVERIFY(holder->Ok());
+            holder = std::make_unique<RegisterLock>(m_reg->FilePath());
+            QVERIFY(holder->Held());
             auto second = Opened({u"select count(ars) from dolvek"_s});
             holder.reset();
             QCOMPARE(first->FieldByName(u"COUNT OF status"_s)->AsInteger(), 5);
             QCOMPARE(second->FieldByName(u"COUNT OF ars"_s)->AsInteger(), 0);
         }
-        Holder holder(m_reg->FilePath(), "BEGIN EXCLUSIVE");
-        QVERIFY(holder.Ok());
+        RegisterLock holder(m_reg->FilePath());
+        QVERIFY(holder.Held());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, Opened({u"select count(*) from dolvek"_s}));
     }
 

@@ -3,6 +3,7 @@
 #include "data/DayText.h"
 #include "data/Register.h"
 #include "data/Table.h"
+#include "support/ParadoxHeader.h"
 #include "support/TempRegister.h"
 
 #include <QDir>
@@ -41,18 +42,6 @@ void MakeSqlite(const QString &path, const QString &sql)
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-}
-
-QByteArray ParadoxHeader()
-{
-    QByteArray head(2048, '\0');
-    head[0] = 0x5a; // record size 90
-    head[1] = 0x00;
-    head[2] = 0x00; // header size 2048
-    head[3] = 0x08;
-    head[4] = 0x00; // indexed .DB table
-    head[5] = 0x02; // 2 KiB blocks
-    return head;
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // fields, the list, the status buttons, "Stampa" and the dialog's OK, with every stored status
 // read back from the register file.
 #include "support/MessageBoxes.h"
+#include "support/Operator.h"
+#include "support/RegisterLock.h"
+#include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -28,8 +31,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -90,32 +91,6 @@ QString Current()
     return shown == listed ? shown : u"grid %1, list %2"_s.arg(shown, listed);
 }
 
-QWidget *Focused()
-{
-    return QApplication::focusWidget();
-}
-
-// Keys typed into whatever has the focus, the posted moves included.
-void Type(const QString &keys)
-{
-    for (const QChar key : keys) {
-        QTest::keyClick(Focused(), key.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(Focused(), key, modifiers);
-    QCoreApplication::processEvents();
-}
-
-void Click(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
 // A click on a row of the discharge list, as the operator picks a letter.
 void ClickRow(int row)
 {
@@ -137,55 +112,6 @@ void ListDistrict(const QString &district)
     ShowDischargeForm();
     Type(district + u"++"_s);
 }
-
-// Runs `action`, closing the print preview it opens; gives the pages it showed.
-struct PreviewSeen {
-    bool opened = false;
-    TDocument document;
-};
-
-PreviewSeen RunClosingPreview(const std::function<void()> &action)
-{
-    PreviewSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (TQRPreview *preview = frmStampaDostava->PreviewWindow();
-            preview && preview->isVisible()) {
-            seen.opened = true;
-            seen.document = preview->Document();
-            poll.stop();
-            preview->close();
-        }
-    });
-    poll.start();
-    action();
-    return seen;
-}
-
-// A second connection that keeps the register locked while it lives.
-class FileLock {
-public:
-    explicit FileLock(const QString &path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        m_ok = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~FileLock() { Release(); }
-    bool Held() const { return m_ok && m_db; }
-    void Release()
-    {
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -376,8 +302,8 @@ void tst_Discharging::stampaRefusesWhileLettersCharged()
     Press(Qt::Key_Down);
 
     bool opened = false;
-    const auto boxes =
-        AnswerBoxes([&] { opened = RunClosingPreview([] { Click(frmRaz->BitBtn4); }).opened; });
+    const auto boxes = AnswerBoxes(
+        [&] { opened = RunToPreview(*frmStampaDostava, [] { Click(frmRaz->BitBtn4); }).shown; });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Nisu razduzena sva pisma"_s);
     QCOMPARE(boxes[0].title, ApplicationTitle());
@@ -410,11 +336,11 @@ void tst_Discharging::stampaRunsOverprint()
     AddLetters(Reg(), u"7"_s, today.addDays(-1), 1);
     ListDistrict(district);
 
-    PreviewSeen seen;
-    const auto boxes =
-        AnswerBoxes([&] { seen = RunClosingPreview([] { Click(frmRaz->BitBtn4); }); });
+    PreviewRun seen;
+    const auto boxes = AnswerBoxes(
+        [&] { seen = RunToPreview(*frmStampaDostava, [] { Click(frmRaz->BitBtn4); }); });
     QVERIFY(boxes.isEmpty());
-    QVERIFY(seen.opened);
+    QVERIFY(seen.shown);
     QCOMPARE(seen.document.PageCount(), 1);
     QStringList statuses;
     for (const TPrimitive *p : seen.document.pages[0].FindAll(u"QRDBText7"_s))
@@ -484,7 +410,7 @@ void tst_Discharging::lockedRegisterKeepsStatusUntilFree()
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
 
-    FileLock lock(Reg().FilePath());
+    RegisterLock lock(Reg().FilePath());
     QVERIFY(lock.Held());
     auto boxes = AnswerBoxes([] { Click(frmRaz->BitBtn1); });
     QCOMPARE(boxes.size(), 1);

@@ -3,6 +3,7 @@
 // own (tests/support/PgServer).
 #include "support/MessageBoxes.h"
 #include "support/PgServer.h"
+#include "support/StoreDriver.h"
 
 #include "app/Startup.h"
 #include "data/Database.h"
@@ -70,6 +71,18 @@ private:
 };
 
 // The error a data-layer action raises; empty when none.
+// The commit dropper started between the program and the server, its socket in `folder`, in the
+// mode given (see commit_dropper.py). Empty once it is ready; otherwise what it said instead.
+QString StartRelay(QProcess &relay, const QString &folder, const QString &mode)
+{
+    relay.start(u"python3"_s,
+                {QStringLiteral(COMMIT_DROPPER), PgServer::Shared().SocketFolder(), folder, mode});
+    if (!relay.waitForReadyRead(30000))
+        return u"no answer: "_s + QString::fromUtf8(relay.readAllStandardError());
+    const QByteArray line = relay.readLine().trimmed();
+    return line == "ready" ? QString() : QString::fromUtf8(line);
+}
+
 template <typename Action> QString ErrorOf(Action action)
 {
     try {
@@ -203,10 +216,10 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> drivers;
         for (int p = 0; p < Programs; ++p) {
             auto driver = std::make_unique<QProcess>();
-            driver->setWorkingDirectory(folder.Path());
             driver->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            driver->start(QStringLiteral(LETTER_DRIVER),
-                          {QString::number(Letters), u"9"_s, u"P%1-"_s.arg(p)});
+            QCOMPARE(StartStoreDriver(*driver, folder.Path(),
+                                      {QString::number(Letters), u"9"_s, u"P%1-"_s.arg(p)}),
+                     QString());
             drivers.push_back(std::move(driver));
         }
         for (auto &driver : drivers) {
@@ -325,15 +338,8 @@ private slots:
     {
         ServerFolder folder;
         QTemporaryDir relayFolder;
-        const auto startRelay = [&](QProcess &relay, const QString &mode) {
-            relay.start(u"python3"_s,
-                        {QStringLiteral(COMMIT_DROPPER), PgServer::Shared().SocketFolder(),
-                         relayFolder.path(), mode});
-            QVERIFY(relay.waitForReadyRead(30000));
-            QCOMPARE(relay.readLine().trimmed(), QByteArray("ready"));
-        };
         QProcess dropping;
-        startRelay(dropping, u"drop-exit"_s);
+        QCOMPARE(StartRelay(dropping, relayFolder.path(), u"drop-exit"_s), QString());
         ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
                                                 relayFolder.path(), folder.Database()));
         TTable table;
@@ -347,7 +353,7 @@ private slots:
         QVERIFY(dropping.waitForFinished(30000));
 
         QProcess passing;
-        startRelay(passing, u"pass"_s);
+        QCOMPARE(StartRelay(passing, relayFolder.path(), u"pass"_s), QString());
         table.Post();
         QCOMPARE(table.State(), TDataSetState::Browse);
         QCOMPARE(folder.Select(u"select redbr, broj from dolvek"_s),
@@ -365,15 +371,8 @@ private slots:
         PgServer::Shared().Exec(folder.Database(),
                                 u"insert into dolvek (redbr, reon, broj) values ('1', '5', '9')"_s);
         QTemporaryDir relayFolder;
-        const auto startRelay = [&](QProcess &relay, const QString &mode) {
-            relay.start(u"python3"_s,
-                        {QStringLiteral(COMMIT_DROPPER), PgServer::Shared().SocketFolder(),
-                         relayFolder.path(), mode});
-            QVERIFY(relay.waitForReadyRead(30000));
-            QCOMPARE(relay.readLine().trimmed(), QByteArray("ready"));
-        };
         QProcess dropping;
-        startRelay(dropping, u"drop-exit"_s);
+        QCOMPARE(StartRelay(dropping, relayFolder.path(), u"drop-exit"_s), QString());
         ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
                                                 relayFolder.path(), folder.Database()));
         TTable table;
@@ -384,7 +383,7 @@ private slots:
         QVERIFY(ErrorOf([&] { table.Post(); }).contains(u"Give it again"_s));
         QVERIFY(dropping.waitForFinished(30000));
         QProcess passing;
-        startRelay(passing, u"pass"_s);
+        QCOMPARE(StartRelay(passing, relayFolder.path(), u"pass"_s), QString());
         table.Post();
         table.Insert();
         FillLetter(table, u"901"_s, 1);

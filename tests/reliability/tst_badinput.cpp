@@ -2,10 +2,11 @@
 // characters beyond the basic plane, 1,000 characters, control characters (pasted, as no key
 // types them), nothing at all. No text changes what a statement does and nothing crashes; what
 // a field's key filter lets through is stored exactly as typed, cut to 30 characters.
-#include "Operator.h"
-#include "Preview.h"
+#include "Roads.h"
+#include "support/Operator.h"
 
 #include "support/MessageBoxes.h"
+#include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -17,6 +18,7 @@
 #include "discharging/Unit4.h"
 #include "discharging/Unit7.h"
 #include "reports/Unit5.h"
+#include "reports/Unit6.h"
 #include "search/Unit8.h"
 #include "ui/BitBtn.h"
 #include "ui/ComboBox.h"
@@ -140,8 +142,9 @@ void tst_BadInput::everyField()
     Type(u"5"_s + text);
     QCOMPARE(frmIzborStampa->Edit2->Text(), district);
     QList<AnsweredBox> boxes;
-    QVERIFY(
-        RunClosingPreview([&] { boxes = AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); }); }));
+    QVERIFY(RunToPreview(*frmStampaDostava, [&] {
+                boxes = AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); });
+            }).shown);
     QCOMPARE(boxes.size(), 0);
 
     // Nothing else happened to the register.
@@ -185,8 +188,9 @@ void tst_BadInput::emptyFields()
     QCOMPARE(AnswerBoxes([] { Click(frmPretraga->BitBtn1); }).size(), 0);
     QCOMPARE(frmPretraga->DBGrid1->model()->rowCount(), 0);
     OpenPrintDialog();
-    QVERIFY(RunClosingPreview(
-        [] { QCOMPARE(AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); }).size(), 0); }));
+    QVERIFY(RunToPreview(*frmStampaDostava, [] {
+                QCOMPARE(AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); }).size(), 0);
+            }).shown);
     QCOMPARE(reg.Select(u"select count(*) from dolvek"_s).value(0).value(0), u"0"_s);
 }
 

@@ -2,10 +2,11 @@
 // form's and the print dialog's day fields, typed; the charge dialog's, whose key filter lets
 // only digits through and which the program fills. Each gives an error that names the text, and
 // no statement runs on the wrong day: nothing is listed, printed or stored.
-#include "Operator.h"
-#include "Preview.h"
+#include "Roads.h"
+#include "support/Operator.h"
 
 #include "support/MessageBoxes.h"
+#include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
 #include "charging/Unit2.h"
@@ -15,6 +16,7 @@
 #include "data/DayText.h"
 #include "discharging/Unit4.h"
 #include "reports/Unit5.h"
+#include "reports/Unit6.h"
 #include "ui/BitBtn.h"
 #include "ui/Edit.h"
 
@@ -101,7 +103,9 @@ void tst_DayTexts::dischargeForm()
     // "Stampa" runs its check on the day and refuses it the same way, printing nothing.
     bool printed = true;
     QList<AnsweredBox> stampa;
-    printed = RunClosingPreview([&] { stampa = AnswerBoxes([] { Click(frmRaz->BitBtn4); }); });
+    printed = RunToPreview(*frmStampaDostava, [&] {
+                  stampa = AnswerBoxes([] { Click(frmRaz->BitBtn4); });
+              }).shown;
     QVERIFY(!printed);
     CheckNamed(stampa, day);
 }
@@ -113,8 +117,9 @@ void tst_DayTexts::printDialog()
     Type(u"7"_s);
     TypeDay(frmIzborStampa->Edit1, day);
     QList<AnsweredBox> boxes;
-    QVERIFY(
-        !RunClosingPreview([&] { boxes = AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); }); }));
+    QVERIFY(!RunToPreview(*frmStampaDostava, [&] {
+                 boxes = AnswerBoxes([] { Click(frmIzborStampa->BitBtn1); });
+             }).shown);
     CheckNamed(boxes, day);
 }
 

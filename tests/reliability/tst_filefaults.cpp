@@ -3,7 +3,8 @@
 // box, loses nothing that was stored, keeps what the operator typed pending, and once the fault
 // is gone the same keys store it.
 #include "FileFaults.h"
-#include "Operator.h"
+#include "Roads.h"
+#include "support/Operator.h"
 
 #include "support/MessageBoxes.h"
 #include "support/RunningProgram.h"

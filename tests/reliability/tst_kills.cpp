@@ -1,7 +1,11 @@
-// Nothing stored is lost when the program dies: a process storing letters and outcomes through
-// the dataset layer, as the windows do, is killed with SIGKILL at random moments. After each kill
-// the register is sound, its letters whole and numbered without a gap, and every outcome the
-// process was told was stored is in the file.
+// Programs storing through the dataset layer, as the windows do. Two storing letters of one
+// district and day at once never give one running number twice, and lose none. Nothing stored is
+// lost when the program dies: a process storing letters and outcomes is killed with SIGKILL at
+// random moments. After each kill the register is sound, its letters whole and numbered without a
+// gap, and every outcome the process was told was stored is in the file.
+#include "support/StoreDriver.h"
+#include "support/TempRegister.h"
+
 #include "data/DayText.h"
 #include "data/Register.h"
 
@@ -68,6 +72,30 @@ class tst_Kills : public QObject {
     Q_OBJECT
 
 private slots:
+    void twoProgramsNumberOnce()
+    {
+        const TempRegister reg;
+        constexpr int Letters = 300;
+
+        QProcess first;
+        QProcess second;
+        for (QProcess *driver : {&first, &second})
+            QCOMPARE(StartStoreDriver(*driver, reg.Folder(), {QString::number(Letters), u"7"_s}),
+                     QString());
+        for (QProcess *driver : {&first, &second}) {
+            QVERIFY(driver->waitForFinished(120000));
+            QVERIFY2(driver->exitStatus() == QProcess::NormalExit && driver->exitCode() == 0,
+                     driver->readAllStandardError().constData());
+        }
+
+        const QString all = QString::number(2 * Letters);
+        QCOMPARE(
+            reg.Select(u"select count(*), count(distinct RedBr) from dolvek where Reon = '7'"_s),
+            (QList<QStringList>{{all, all}}));
+        QCOMPARE(reg.Select(u"select max(cast(RedBr as integer)) from dolvek"_s),
+                 QList<QStringList>{{all}});
+    }
+
     void killedWhileStoringLettersAndOutcomes()
     {
         QTemporaryDir dir;
@@ -80,14 +108,8 @@ private slots:
 
         for (int round = 1; round <= Kills; ++round) {
             QProcess driver;
-            driver.setWorkingDirectory(dir.path());
-            driver.start(QStringLiteral(KILL_DRIVER), {});
-            QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
             QByteArray output;
-            while (!output.contains("storing\n")) {
-                QVERIFY2(driver.waitForReadyRead(30000), driver.readAllStandardError().constData());
-                output += driver.readAllStandardOutput();
-            }
+            QCOMPARE(StartStoreDriver(driver, dir.path(), {}, &output), QString());
             QTest::qWait(QRandomGenerator::global()->bounded(2, 250));
             QVERIFY2(driver.state() == QProcess::Running,
                      driver.readAllStandardError().constData());

@@ -70,14 +70,6 @@ QList<Letter> Numbered(int count)
     return letters;
 }
 
-QStringList Texts(const TPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const TPrimitive *item : page.FindAll(name))
-        texts.append(item->text);
-    return texts;
-}
-
 // Inside, give or take the rounding of the PDF's coordinates.
 bool Inside(const QRectF &box, const QRectF &within)
 {

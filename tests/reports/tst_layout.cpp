@@ -1,6 +1,7 @@
 // Laying a report out into pages: bands, paging, switches, captions and what data-bound texts
 // print, on a small report over rows held in memory.
 #include "TableRows.h"
+#include "support/ReportRun.h"
 
 #include "reports/Layout.h"
 #include "reports/QRBand.h"
@@ -46,14 +47,6 @@ struct SmallReport : TQuickRep {
     }
 };
 
-QStringList Texts(const TPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const TPrimitive *item : page.FindAll(name))
-        texts.append(item->text);
-    return texts;
-}
-
 } // namespace
 
 class tst_Layout : public QObject {
@@ -71,22 +64,29 @@ private slots:
 void tst_Layout::paging_data()
 {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<qreal>("bottomMargin");
     QTest::addColumn<QList<int>>("rowsPerPage");
 
-    QTest::newRow("no rows") << 0 << QList<int>{0};
-    QTest::newRow("one row") << 1 << QList<int>{1};
-    QTest::newRow("22 rows fill a page") << 22 << QList<int>{22};
-    QTest::newRow("the 23rd row starts page 2") << 23 << QList<int>{22, 1};
-    QTest::newRow("44 rows fill two pages") << 44 << QList<int>{22, 22};
-    QTest::newRow("45 rows") << 45 << QList<int>{22, 22, 1};
+    QTest::newRow("no rows") << 0 << 12.7 << QList<int>{0};
+    QTest::newRow("one row") << 1 << 12.7 << QList<int>{1};
+    QTest::newRow("22 rows fill a page") << 22 << 12.7 << QList<int>{22};
+    QTest::newRow("the 23rd row starts page 2") << 23 << 12.7 << QList<int>{22, 1};
+    QTest::newRow("44 rows fill two pages") << 44 << 12.7 << QList<int>{22, 22};
+    QTest::newRow("45 rows") << 45 << 12.7 << QList<int>{22, 22, 1};
+    // The page ends 10.6 mm below the 21st band: the 22nd would fill the room left exactly.
+    QTest::newRow("a band that exactly fills the room left breaks")
+        << 22 << 15.1 << QList<int>{21, 1};
+    QTest::newRow("a tenth of a millimetre more room: it fits") << 22 << 15.0 << QList<int>{22};
 }
 
 void tst_Layout::paging()
 {
     QFETCH(int, rows);
+    QFETCH(qreal, bottomMargin);
     QFETCH(QList<int>, rowsPerPage);
     const TableRows data = NumberedRows(rows);
     SmallReport report(&data);
+    report.BottomMargin = bottomMargin;
 
     const TDocument document = LayOut(report, today);
     QCOMPARE(document.PageCount(), rowsPerPage.size());

@@ -2,6 +2,7 @@
 // through its windows, a picture of each window as the screen shows it (with the window manager's
 // frame) and each book printed to PDF through its preview's print command. Run by
 // scripts/screenshots, which starts the X server and renders the PDF pages.
+#include "support/Operator.h"
 #include "support/RunningProgram.h"
 
 #include "app/Unit1.h"
@@ -65,28 +66,11 @@ void Shot(QWidget *window, const QString &name)
     }
 }
 
-void Type(const QString &keys)
+// A key or click that found nothing to go to spoils the pictures after it.
+void Check(bool done)
 {
-    for (const QChar c : keys) {
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus) {
-            std::fprintf(stderr, "screenshots: nothing has the focus for \"%s\"\n",
-                         qPrintable(keys));
-            ++failures;
-            return;
-        }
-        if (c == u'\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else
-            QTest::keyClick(focus, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-void Click(QWidget *widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    if (!done)
+        ++failures;
 }
 
 // The preview a command opens: its picture, then the book printed to name.pdf by the preview's
@@ -120,23 +104,23 @@ void Road()
     // Charging district 7: the selection dialog, then letters of each kind from the keypad.
     frmNavigator->Unos1->trigger();
     Shot(frmIzborUnosa, u"izbor-unosa"_s);
-    Type(u"7+"_s);
-    Click(frmUnos->CheckBox1);
-    Type(u"100100001+11000+PETAR PETROVIC\n"_s);
-    Type(u"100100002+11000+MILICA JOVANOVIC\n"_s);
-    Click(frmUnos->CheckBox1);
-    Click(frmUnos->CheckBox2);
-    Type(u"100100003+11070+DRAGAN NIKOLIC\n"_s);
-    Click(frmUnos->CheckBox2);
-    Click(frmUnos->CheckBox3);
-    Type(u"100100004+11000+JELENA MARKOVIC\n"_s);
-    Type(u"100100005+11000+ZORAN ILIC+"_s);
+    Check(Type(u"7+"_s));
+    Check(Click(frmUnos->CheckBox1));
+    Check(Type(u"100100001+11000+PETAR PETROVIC\n"_s));
+    Check(Type(u"100100002+11000+MILICA JOVANOVIC\n"_s));
+    Check(Click(frmUnos->CheckBox1));
+    Check(Click(frmUnos->CheckBox2));
+    Check(Type(u"100100003+11070+DRAGAN NIKOLIC\n"_s));
+    Check(Click(frmUnos->CheckBox2));
+    Check(Click(frmUnos->CheckBox3));
+    Check(Type(u"100100004+11000+JELENA MARKOVIC\n"_s));
+    Check(Type(u"100100005+11000+ZORAN ILIC+"_s));
     Shot(frmUnos, u"unos"_s);
-    Type(u"\n"_s);
+    Check(Type(u"\n"_s));
 
     // The charge print: the print dialog, the preview, the book on paper.
     frmNavigator->Stampazaduzenja1->trigger();
-    Type(u"7+"_s);
+    Check(Type(u"7+"_s));
     Shot(frmIzborStampa, u"izbor-stampe"_s);
     Preview(*frmStampaDostava, u"dostavna-knjiga"_s,
             [] { QTest::keyClick(frmIzborStampa->BitBtn1, Qt::Key_Return); });
@@ -146,26 +130,26 @@ void Road()
 
     // The discharge: delivered, handed over, returned with a reason.
     frmNavigator->Razduzenjedostavljaca1->trigger();
-    Type(u"7+"_s);
+    Check(Type(u"7+"_s));
     Shot(frmRaz, u"razduzenje"_s);
-    Click(frmRaz->BitBtn1);
-    Click(frmRaz->BitBtn3);
-    Click(frmRaz->BitBtn2);
+    Check(Click(frmRaz->BitBtn1));
+    Check(Click(frmRaz->BitBtn3));
+    Check(Click(frmRaz->BitBtn2));
     frmRazlog->ComboBox1->setCurrentIndex(1);
     Shot(frmRazlog, u"razlog"_s);
-    Click(frmRazlog->BitBtn1);
-    Click(frmRaz->BitBtn1);
-    Click(frmRaz->BitBtn1);
+    Check(Click(frmRazlog->BitBtn1));
+    Check(Click(frmRaz->BitBtn1));
+    Check(Click(frmRaz->BitBtn1));
     Shot(frmRaz, u"razduzenje-gotovo"_s);
-    Preview(*frmStampaDostava, u"nadstampa"_s, [] { Click(frmRaz->BitBtn4); });
+    Preview(*frmStampaDostava, u"nadstampa"_s, [] { Check(Click(frmRaz->BitBtn4)); });
 
     Preview(*frmKnjigaZadRaz, u"knjiga-razduzenja"_s,
             [] { frmNavigator->Knjigarazduzenja1->trigger(); });
 
     // The search by letter number.
     frmNavigator->Pretraga1->trigger();
-    Type(u"100100003"_s);
-    Click(frmPretraga->BitBtn1);
+    Check(Type(u"100100003"_s));
+    Check(Click(frmPretraga->BitBtn1));
     Shot(frmPretraga, u"pretraga"_s);
 }
 

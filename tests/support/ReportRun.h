@@ -4,12 +4,14 @@
 #include "reports/PreviewWindow.h"
 #include "reports/QuickRep.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
 
-// What a command showed in its preview: the command runs, the preview is read and closed from the
-// event loop the command waits in.
+// What a command showed in the report's preview: the command runs; once the preview shows (after
+// any message box the command puts up first), it is read and closed from the event loop the
+// command waits in. Not shown: the command opened no preview.
 struct PreviewRun {
     bool shown = false;
     TDocument document;
@@ -18,18 +20,37 @@ struct PreviewRun {
 inline PreviewRun RunToPreview(TQuickRep &report, const std::function<void()> &command)
 {
     PreviewRun run;
-    QTimer timer; // dies with this call, also when the command raises before its preview
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (TQRPreview *window = report.PreviewWindow()) {
+    QTimer poll; // dies with this call, also when the command raises before its preview
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (TQRPreview *window = report.PreviewWindow(); window && window->isVisible()) {
             run.shown = true;
             run.document = window->Document();
+            poll.stop();
             window->close();
         }
     });
-    timer.start(0);
+    poll.start();
     command();
     return run;
+}
+
+// The texts of the primitives of that name, in the order they were laid out: of one page, or of
+// every page of a document in turn.
+inline QStringList Texts(const TPage &page, const QString &name)
+{
+    QStringList texts;
+    for (const TPrimitive *item : page.FindAll(name))
+        texts.append(item->text);
+    return texts;
+}
+
+inline QStringList Texts(const TDocument &document, const QString &name)
+{
+    QStringList texts;
+    for (const TPage &page : document.pages)
+        texts.append(Texts(page, name));
+    return texts;
 }
 
 // A page as text, one primitive a line: for comparing whole layouts.

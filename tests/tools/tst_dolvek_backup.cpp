@@ -1,7 +1,9 @@
 // dolvek-backup on real files: copies taken while another process stores letters and is killed
 // at random are whole registers; refusals leave everything as it was.
 #include "data/Register.h"
+#include "support/StoreDriver.h"
 #include "support/TempRegister.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,22 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Backup(const QString &folder, const QStringList &arguments)
+ToolRun Backup(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(DOLVEK_BACKUP), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunTool(QStringLiteral(DOLVEK_BACKUP), folder, arguments);
 }
 
 // What a copy is, read with plain SQL: empty when it is a whole register of letters letters.
@@ -116,7 +105,7 @@ void tst_DolvekBackup::copiesWhileLettersAreStored()
     qint64 most = 0;
     const auto takeCopy = [&] {
         const QString target = copies.filePath(u"copy-%1.DB"_s.arg(++copy));
-        const Run run = Backup(work.Folder(), {target});
+        const ToolRun run = Backup(work.Folder(), {target});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.err, QString());
         const qint64 letters = Letters(run.out);
@@ -128,14 +117,8 @@ void tst_DolvekBackup::copiesWhileLettersAreStored()
 
     for (int round = 1; round <= Rounds; ++round) {
         QProcess driver;
-        driver.setWorkingDirectory(work.Folder());
-        driver.start(QStringLiteral(KILL_DRIVER), {});
-        QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
         QByteArray output;
-        while (!output.contains("storing\n")) {
-            QVERIFY2(driver.waitForReadyRead(30000), driver.readAllStandardError().constData());
-            output += driver.readAllStandardOutput();
-        }
+        QCOMPARE(StartStoreDriver(driver, work.Folder(), {}, &output), QString());
         for (int i = 0; i < 2; ++i) {
             QTest::qWait(QRandomGenerator::global()->bounded(1, 60));
             takeCopy();
@@ -174,7 +157,7 @@ void tst_DolvekBackup::replacesOnlyWhenTold()
     old.write("yesterday's copy");
     old.close();
 
-    Run run = Backup(work.Folder(), {target});
+    ToolRun run = Backup(work.Folder(), {target});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(target) + u" exists"_s),
              qPrintable(run.err));
@@ -199,7 +182,7 @@ void tst_DolvekBackup::folderTargetGetsTheDay()
     TempRegister work;
     QTemporaryDir copies;
     const QString dated = u"Dolvek-%1.DB"_s.arg(QDate::currentDate().toString(Qt::ISODate));
-    Run run = Backup(work.Folder(), {copies.path()});
+    ToolRun run = Backup(work.Folder(), {copies.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QDir::toNativeSeparators(copies.filePath(dated))),
              qPrintable(run.out));
@@ -251,7 +234,7 @@ void tst_DolvekBackup::refusalsChangeNothing()
     const QStringList here = Listing(work.Folder());
     const QByteArray bytes = work.FileBytes();
 
-    const Run run = Backup(work.Folder(), {u"--force"_s, target});
+    const ToolRun run = Backup(work.Folder(), {u"--force"_s, target});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(u"dolvek-backup: "_s) && run.err.contains(message),
              qPrintable(run.err));

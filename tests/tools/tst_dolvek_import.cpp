@@ -1,6 +1,7 @@
 #include "LetterFixture.h"
 #include "ParadoxFixture.h"
 #include "support/TempRegister.h"
+#include "support/ToolRun.h"
 
 #include "data/DayText.h"
 #include "data/Field.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,22 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome RunImport(const QString &folder, const QStringList &arguments)
+ToolRun RunImport(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(DOLVEK_IMPORT), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunTool(QStringLiteral(DOLVEK_IMPORT), folder, arguments);
 }
 
 QStringList Listing(const QString &folder)
@@ -117,7 +104,7 @@ void tst_DolvekImport::importKeepsEveryValue()
     const QByteArray oldBytes = Bytes(old);
     TempRegister work(false);
 
-    const Outcome run = RunImport(work.Folder(), {old});
+    const ToolRun run = RunImport(work.Folder(), {old});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(ReportLine(run.out, u"rows read"_s), QString::number(letters.size()));
     QCOMPARE(ReportLine(run.out, u"rows written"_s), QString::number(letters.size()));
@@ -140,7 +127,7 @@ void tst_DolvekImport::statementsGiveTheSameAnswers()
 {
     const QList<OldLetter> letters = ManyLetters();
     TempRegister work(false);
-    const Outcome run = RunImport(work.Folder(), {OldTable(letters)});
+    const ToolRun run = RunImport(work.Folder(), {OldTable(letters)});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
     // The district's day as the old rows have it.
@@ -255,7 +242,7 @@ void tst_DolvekImport::codePages()
         QVERIFY(PatchHeaderCodePage(old, 0));
 
     TempRegister work(false);
-    const Outcome run = RunImport(work.Folder(), options << old);
+    const ToolRun run = RunImport(work.Folder(), options << old);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(work.Select(u"select Primalac from dolvek where ID = %1"_s.arg(letters[3].id)),
              QList<QStringList>{{text}});
@@ -282,7 +269,7 @@ void tst_DolvekImport::longTextsAreCutAndCounted()
     QCOMPARE(WriteParadoxTable(old, columns, AsRows(letters, 1250), 1250), QString());
 
     TempRegister work(false);
-    const Outcome run = RunImport(work.Folder(), {old});
+    const ToolRun run = RunImport(work.Folder(), {old});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(ReportLine(run.out, u"texts cut to 30 characters"_s), u"2"_s);
     QCOMPARE(work.Select(u"select Primalac, Napomena from dolvek where ID in (%1, %2, %3) "
@@ -320,7 +307,7 @@ void tst_DolvekImport::columnsAreFoundByNameWithoutRegardToCase()
     QCOMPARE(WriteParadoxTable(old, columns, rows, 1250), QString());
 
     TempRegister work(false);
-    const Outcome run = RunImport(work.Folder(), {old});
+    const ToolRun run = RunImport(work.Folder(), {old});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(ReportLine(run.out, u"columns not imported (the register has no place for them)"_s),
              u"Tezina"_s);
@@ -441,7 +428,7 @@ void tst_DolvekImport::refusalsChangeNothing()
     const QByteArray registerBytes = Bytes(work.FilePath());
     const QDateTime oldModified = QFileInfo(old).lastModified();
 
-    const Outcome run = RunImport(work.Folder(), options << old);
+    const ToolRun run = RunImport(work.Folder(), options << old);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());

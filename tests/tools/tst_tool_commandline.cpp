@@ -1,9 +1,9 @@
 // The command-line conventions every tool keeps: --help and --version on stdout with code 0,
 // usage errors as one line on stderr with code 2, nothing done.
 #include "support/TempRegister.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -60,14 +60,10 @@ void tst_ToolCommandLine::conventions()
     QFETCH(QString, err);
 
     TempRegister work(false);
-    QProcess process;
-    process.setWorkingDirectory(work.Folder());
-    process.start(tool, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
-    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
+    const ToolRun run = RunTool(tool, work.Folder(), arguments);
+    const QString &stdOut = run.out;
+    const QString &stdErr = run.err;
+    QCOMPARE(run.exitCode, exitCode);
     if (out.isEmpty())
         QCOMPARE(stdOut, QString());
     else

@@ -1,0 +1,43 @@
+#include "Roads.h"
+
+#include "support/Operator.h"
+
+#include "app/Unit1.h"
+#include "charging/Unit2.h"
+#include "ui/CheckBox.h"
+#include "ui/MainMenu.h"
+
+#include <QCoreApplication>
+
+void OpenChargeDialog()
+{
+    frmNavigator->Unos1->trigger();
+    QCoreApplication::processEvents();
+}
+
+void OpenDischargeForm()
+{
+    frmNavigator->Razduzenjedostavljaca1->trigger();
+    QCoreApplication::processEvents();
+}
+
+void OpenSearch()
+{
+    frmNavigator->Pretraga1->trigger();
+    QCoreApplication::processEvents();
+}
+
+void OpenPrintDialog()
+{
+    frmNavigator->Stampazaduzenja1->trigger();
+    QCoreApplication::processEvents();
+}
+
+void StartCharging(const QString &district)
+{
+    OpenChargeDialog();
+    Type(district + QLatin1Char('+'));
+    TCheckBox *kind = frmUnos->CheckBox3;
+    if (!kind->Checked() && kind->isEnabled())
+        Tick(kind);
+}
