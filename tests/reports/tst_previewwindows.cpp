@@ -161,15 +161,7 @@ void tst_PreviewWindows::progressFitsItsTitleOverThePreview()
 
 int main(int argc, char *argv[])
 {
-    PrivateWindowSystem system;
-    if (!system.Error().isEmpty()) {
-        qCritical("%s", qPrintable(system.Error()));
-        return 1;
-    }
-    windowSystem = &system;
-    QApplication platform(argc, argv);
-    tst_PreviewWindows test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnWindowSystem<tst_PreviewWindows>(argc, argv, windowSystem);
 }
 
 #include "tst_previewwindows.moc"

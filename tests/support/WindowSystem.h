@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 // A private X server (Xvfb, its display number chosen by the server itself) with the openbox
 // window manager, for the behaviours only a real window system shows. Start it before the
@@ -28,3 +30,19 @@ private:
     QString m_display;
     QString m_error;
 };
+
+// A test program's main on a private window system, as QTEST_MAIN is on the default one: the
+// system starts before the application object, which connects to it, and `system` points at it
+// while the tests run.
+template <typename Test> int RunOnWindowSystem(int argc, char *argv[], PrivateWindowSystem *&system)
+{
+    PrivateWindowSystem started;
+    if (!started.Error().isEmpty()) {
+        qCritical("%s", qPrintable(started.Error()));
+        return 1;
+    }
+    system = &started;
+    QApplication platform(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -160,15 +160,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    PrivateWindowSystem system;
-    if (!system.Error().isEmpty()) {
-        qCritical("%s", qPrintable(system.Error()));
-        return 1;
-    }
-    windowSystem = &system;
-    QApplication platform(argc, argv);
-    tst_WindowSystem test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnWindowSystem<tst_WindowSystem>(argc, argv, windowSystem);
 }
 
 #include "tst_windowsystem.moc"
