@@ -1,6 +1,6 @@
 #include "Setup.h"
 
-#include "data/Database.h"
+#include "Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

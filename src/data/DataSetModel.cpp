@@ -1,7 +1,7 @@
-#include "data/DataSetModel.h"
+#include "DataSetModel.h"
 
-#include "data/DataSet.h"
-#include "data/DayText.h"
+#include "DataSet.h"
+#include "DayText.h"
 
 using namespace Qt::StringLiterals;
 

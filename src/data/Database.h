@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/TableColumns.h"
+#include "StoreDescription.h"
+#include "TableColumns.h"
 
 #include <QDir>
 #include <QHash>
@@ -21,6 +22,11 @@ class TDatabase {
 public:
     static TDatabase &Default();
     ~TDatabase();
+
+    // The store this connection holds, described by its owner before the first use; closes the
+    // connection. FileName and ServerFileName take the description's names.
+    void Describe(const StoreDescription &description);
+    const StoreDescription &Description() const { return m_description; }
 
     // Opens the register file if it is not open yet and returns the connection. A connection
     // opened read-only because the file had no write permission is opened anew, between
@@ -71,9 +77,9 @@ public:
     const QList<TTableColumn> &Columns(const QString &table);
 
     // File name of the register, relative to the working directory.
-    QString FileName = QStringLiteral("Dolvek.DB");
+    QString FileName;
     // The file that names a register on a database server instead.
-    QString ServerFileName = QStringLiteral("Dolvek.pg");
+    QString ServerFileName;
 
     // The register on a database server when the working directory names one instead of holding
     // the register file, connected on first use; null for the register file. Both present is
@@ -85,6 +91,7 @@ private:
 
     void RefuseBoth(const QDir &folder) const;
 
+    StoreDescription m_description;
     sqlite3 *m_db = nullptr;
     std::unique_ptr<PgStore> m_server;
     QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text

@@ -1,6 +1,6 @@
-#include "data/DayText.h"
+#include "DayText.h"
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
-#include "data/Field.h"
+#include "Field.h"
 
-#include "data/DataSet.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "ui/Convert.h"
+#include "Convert.h"
+#include "DataSet.h"
+#include "DatabaseError.h"
+#include "DayText.h"
 
 #include <QDate>
 

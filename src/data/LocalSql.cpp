@@ -1,8 +1,8 @@
-#include "data/LocalSql.h"
+#include "LocalSql.h"
 
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/SqlTokenizer.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "SqlTokenizer.h"
 
 #include <QDate>
 

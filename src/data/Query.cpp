@@ -1,13 +1,12 @@
-#include "data/Query.h"
+#include "Query.h"
 
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/LocalSql.h"
-#include "data/PgStore.h"
-#include "data/Register.h"
-#include "data/ResultCursor.h"
-#include "data/Statement.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "LocalSql.h"
+#include "PgStore.h"
+#include "ResultCursor.h"
+#include "Statement.h"
+#include "UpdateSQL.h"
 
 #include <sqlite3.h>
 
@@ -40,7 +39,7 @@ const TranslatedSql &Translated(const QString &localSql)
     const auto found = kept.constFind(localSql);
     if (found != kept.constEnd())
         return *found;
-    TranslatedSql sql = TranslateLocalSql(localSql, Register::DateColumns());
+    TranslatedSql sql = TranslateLocalSql(localSql, TDatabase::Default().Description().dateColumns);
     if (kept.size() >= MaxKept)
         kept.clear();
     return *kept.insert(localSql, std::move(sql));
@@ -277,7 +276,7 @@ void TQuery::ApplyUpdates()
                                                                  : UpdateObject->DeleteSQL;
         if (lines.Text().trimmed().isEmpty())
             throw EDatabaseError(u"The update object has no statement for this change"_s);
-        return TranslateLocalSql(lines.Text(), Register::DateColumns());
+        return TranslateLocalSql(lines.Text(), TDatabase::Default().Description().dateColumns);
     };
     // The values of a change's slots: the statement's literals, then its named parameters.
     const auto valuesOf = [this](const Row &row, const TranslatedSql &sql) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/Strings.h"
+#include "DataSet.h"
+#include "Strings.h"
 
 class TUpdateSQL;
 

@@ -1,10 +1,10 @@
-#include "data/Table.h"
+#include "Table.h"
 
-#include "data/ColumnValue.h"
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/PgStore.h"
-#include "data/Statement.h"
+#include "ColumnValue.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "PgStore.h"
+#include "Statement.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +19,7 @@ QString QuotedName(const QString &name)
     return u'"' + quoted + u'"';
 }
 
-// "Dolvek.DB" is the table dolvek.
+// A table named as its file: "Name.DB" is the table Name.
 QString SqlTableName(const QString &tableName)
 {
     if (tableName.endsWith(u".DB"_s, Qt::CaseInsensitive))

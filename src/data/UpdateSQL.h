@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Strings.h"
+#include "Strings.h"
 
 #include <QObject>
 

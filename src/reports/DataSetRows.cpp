@@ -1,8 +1,8 @@
-#include "reports/DataSetRows.h"
+#include "DataSetRows.h"
 
-#include "data/DataSet.h"
-#include "data/DayText.h"
-#include "data/Field.h"
+#include "DataSet.h"
+#include "DayText.h"
+#include "Field.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
-#include "ui/Application.h"
+#include "Application.h"
 
-#include "ui/Control.h"
-#include "ui/Dispatch.h"
-#include "ui/Fonts.h"
-#include "ui/Form.h"
-#include "ui/Style.h"
+#include "Control.h"
+#include "Dispatch.h"
+#include "Fonts.h"
+#include "Form.h"
+#include "Style.h"
 
 #include <QApplication>
 #include <QDateTime>

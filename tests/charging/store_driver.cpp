@@ -3,14 +3,15 @@
 // kill test stops it at random moments. Prints "storing" once the loop runs. With the arguments
 // LETTERS DISTRICT it stores that many letters of that district and today, then ends; a store
 // that finds the register locked is tried again.
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "ui/Exceptions.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     try {
         TTable table;
         table.TableName = u"Dolvek.DB"_s;

@@ -1,6 +1,6 @@
 // A store is atomic: a process storing letters as the entry form does is killed at random
 // moments, and after each kill the register holds only whole letters, numbered without a gap.
-#include "data/Register.h"
+#include "LetterRegister.h"
 
 #include <QDir>
 #include <QFile>

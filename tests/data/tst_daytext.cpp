@@ -1,5 +1,5 @@
-#include "data/DayText.h"
-#include "ui/Exceptions.h"
+#include "DayText.h"
+#include "Exceptions.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,11 +1,11 @@
 // When a query reads its result: Open checks the statement and the file but reads no row; the
 // first need reads the whole result, which then no longer changes and holds no lock.
 
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/Table.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Field.h"
+#include "Query.h"
+#include "Table.h"
 #include "support/TempRegister.h"
 
 #include <QCoreApplication>

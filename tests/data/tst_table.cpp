@@ -1,8 +1,8 @@
-#include "data/DatabaseError.h"
-#include "data/Register.h"
-#include "data/Table.h"
+#include "DatabaseError.h"
+#include "Exceptions.h"
+#include "LetterRegister.h"
+#include "Table.h"
 #include "support/TempRegister.h"
-#include "ui/Exceptions.h"
 
 #include <QSignalSpy>
 #include <QTest>

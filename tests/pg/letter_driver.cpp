@@ -1,12 +1,13 @@
 // Stores a number of letters of one district and day the way the entry form's "Unesi" does:
 // the count of the district and day, then the pending row filled and posted by Insert. Run in a
 // folder whose Dolvek.pg names the register; several run at once on one register.
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "ui/Exceptions.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     const QStringList arguments = app.arguments();
     const int letters = arguments.value(1).toInt();
     const QString district = arguments.value(2);

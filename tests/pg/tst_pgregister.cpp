@@ -4,17 +4,17 @@
 #include "support/MessageBoxes.h"
 #include "support/PgServer.h"
 
-#include "app/Startup.h"
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/PgStore.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Register.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "PgStore.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Startup.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Preview.h"
 
-#include "reports/PreviewWindow.h"
-#include "reports/Unit6.h"
+#include "PreviewWindow.h"
+#include "Unit6.h"
 
 #include <QTimer>
 

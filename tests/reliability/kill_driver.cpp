@@ -4,13 +4,14 @@
 // cached updates and stored by its update object's modify statement. Run in a folder holding a
 // register. Prints "storing" once the loop runs, then "status <ID> <text>" for every outcome once
 // ApplyUpdates has returned.
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
-#include "ui/Exceptions.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +86,7 @@ void StoreOutcome(TQuery &list, int i, const QString &day)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     try {
         TTable table;
         table.TableName = u"Dolvek.DB"_s;

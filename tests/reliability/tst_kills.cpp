@@ -2,8 +2,8 @@
 // the dataset layer, as the windows do, is killed with SIGKILL at random moments. After each kill
 // the register is sound, its letters whole and numbered without a gap, and every outcome the
 // process was told was stored is in the file.
-#include "data/DayText.h"
-#include "data/Register.h"
+#include "DayText.h"
+#include "LetterRegister.h"
 
 #include <QFile>
 #include <QHash>

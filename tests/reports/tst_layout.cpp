@@ -2,10 +2,10 @@
 // print, on a small report over rows held in memory.
 #include "TableRows.h"
 
-#include "reports/Layout.h"
-#include "reports/QRBand.h"
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
+#include "Layout.h"
+#include "QRBand.h"
+#include "QRElements.h"
+#include "QuickRep.h"
 
 #include <QtTest>
 

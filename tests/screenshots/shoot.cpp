@@ -4,24 +4,24 @@
 // scripts/screenshots, which starts the X server and renders the PDF pages.
 #include "support/RunningProgram.h"
 
-#include "app/Unit1.h"
-#include "charging/Unit2.h"
-#include "charging/Unit3.h"
-#include "discharging/Unit4.h"
-#include "discharging/Unit7.h"
-#include "reports/PreviewWindow.h"
-#include "reports/QuickRep.h"
-#include "reports/Unit5.h"
-#include "reports/Unit6.h"
-#include "reports/Unit9.h"
-#include "search/Unit8.h"
+#include "PreviewWindow.h"
+#include "QuickRep.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "Unit9.h"
 
-#include "ui/BitBtn.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/MainMenu.h"
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "MainMenu.h"
 
-#include "ui/NumericLocale.h"
+#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,8 @@
 
 #include "common/CommandLine.h"
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
+#include "LetterRegister.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ void PrintReport(QTextStream &out, const QString &old, const ImportReport &repor
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     ToolCommandLine commandLine(
         u"Moves a letter register kept as a Paradox table (OLD) into a new register Dolvek.DB "
         u"in the working directory. OLD is only read."_s,

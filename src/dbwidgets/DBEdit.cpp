@@ -1,8 +1,8 @@
-#include "data/DBEdit.h"
+#include "DBEdit.h"
 
-#include "data/DataSet.h"
-#include "data/DataSource.h"
-#include "ui/Dispatch.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "Dispatch.h"
 
 #include <QFocusEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Edit.h"
+#include "Edit.h"
 
 class TDataSet;
 class TDataSource;
