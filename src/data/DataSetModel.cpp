@@ -10,14 +10,23 @@ DataSetModel::DataSetModel(QObject *parent)
 {
 }
 
-void DataSetModel::SetDataSet(TDataSet *dataSet)
+DataSetModel::~DataSetModel()
 {
     if (m_dataSet)
+        m_dataSet->DetachControl();
+}
+
+void DataSetModel::SetDataSet(TDataSet *dataSet)
+{
+    if (m_dataSet) {
         disconnect(m_dataSet, nullptr, this, nullptr);
+        m_dataSet->DetachControl();
+    }
     beginResetModel();
     m_dataSet = dataSet;
     endResetModel();
     if (m_dataSet) {
+        m_dataSet->AttachControl();
         connect(m_dataSet, &TDataSet::rowsReset, this, &DataSetModel::Reset);
         connect(m_dataSet, &TDataSet::recordChanged, this, &DataSetModel::RowChanged);
         connect(m_dataSet, &TDataSet::stateChanged, this, &DataSetModel::RowChanged);

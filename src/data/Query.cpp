@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <QHash>
-#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -129,10 +128,9 @@ void TQuery::DoOpen()
     opened.columns = cursor->ColumnNames();
     opened.cursor = std::move(cursor);
     *d = std::move(opened);
-    // Controls bound to the query read it as soon as it opens: read the first row here, so
+    // Controls showing the query read it as soon as it opens: read the first row here, so
     // that a store that cannot be read fails in Open rather than while a control draws.
-    if (isSignalConnected(QMetaMethod::fromSignal(&TDataSet::rowsReset)) ||
-        isSignalConnected(QMetaMethod::fromSignal(&TDataSet::currentChanged)))
+    if (HasControls())
         d->Start();
 }
 

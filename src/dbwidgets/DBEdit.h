@@ -13,6 +13,7 @@ class TDBEdit : public TEdit {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
+    ~TDBEdit() override;
 
     void SetDataSource(TDataSource *dataSource);
     void SetDataField(const QString &fieldName);
