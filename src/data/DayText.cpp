@@ -11,10 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QDate g_today; // set by SetToday; null: the system's clock
+
 // Qt reads "yy" as 19yy; a day text means the year nearest to today.
 int NearestYear(int twoDigits)
 {
-    const int today = QDate::currentDate().year();
+    const int today = Today().year();
     int best = today - today % 100 + twoDigits;
     for (int candidate : {best - 100, best + 100}) {
         if (std::abs(candidate - today) < std::abs(best - today))
@@ -164,9 +166,19 @@ private:
 
 } // namespace
 
+QDate Today()
+{
+    return g_today.isNull() ? QDate::currentDate() : g_today;
+}
+
+void SetToday(const QDate &day)
+{
+    g_today = day;
+}
+
 QString TodayDayText()
 {
-    return DayText(QDate::currentDate());
+    return DayText(Today());
 }
 
 QString DayText(const QDate &date)
