@@ -209,6 +209,17 @@ void TDatabase::WriteTransaction::End()
     m_db = nullptr;
 }
 
+TranslatedSql TDatabase::Translate(const QString &localSql)
+{
+    if (const auto found = m_translated.constFind(localSql); found != m_translated.constEnd())
+        return *found;
+    TranslatedSql sql = TranslateLocalSql(localSql, m_description.dateColumns);
+    if (m_translated.size() >= MaxKeptStatements)
+        m_translated.clear();
+    m_translated.insert(localSql, sql);
+    return sql;
+}
+
 const QList<TTableColumn> &TDatabase::Columns(const QString &table)
 {
     PgStore *server = Server();
@@ -233,6 +244,7 @@ void TDatabase::FinalizeKept()
 void TDatabase::Close()
 {
     FinalizeKept();
+    m_translated.clear();
     m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LocalSql.h"
 #include "StoreDescription.h"
 #include "TableColumns.h"
 
@@ -72,6 +73,12 @@ public:
     private:
         sqlite3 *m_db;
     };
+    // A statement of the local SQL as translated for the store. The same statements come back
+    // again and again, and translating reads day texts against the locale's names, so the
+    // translations are kept by their text until the connection closes. A text that fails to
+    // translate raises and is not kept.
+    TranslatedSql Translate(const QString &localSql);
+
     // The columns of a table of the open register as the file declares them; read once for the
     // connection and its schema (the register's own table is read by the check at opening).
     const QList<TTableColumn> &Columns(const QString &table);
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<PgStore> m_server;
     QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text
     QHash<QString, QList<TTableColumn>> m_columns; // tables of m_db by lower-case name
+    QHash<QString, TranslatedSql> m_translated;    // local SQL texts as translated
     QString m_readOnlyPath;     // the file, while it is open read-only for its permissions
     int m_checkOnce = 0;        // CheckOnce scopes alive
     bool m_checkedOnce = false; // checked within them

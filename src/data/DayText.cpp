@@ -183,15 +183,7 @@ QString TodayDayText()
 
 QString DayText(const QDate &date)
 {
-    // A list shows the same day in row after row, and formatting asks the system's locale every
-    // time: the text of the last day asked for is kept (the locale stays for the whole run).
-    static QDate lastDate;
-    static QString lastText = QLocale::system().toString(lastDate, QLocale::ShortFormat);
-    if (date != lastDate) {
-        lastText = QLocale::system().toString(date, QLocale::ShortFormat);
-        lastDate = date;
-    }
-    return lastText;
+    return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
 QDate ParseDayText(const QString &text)

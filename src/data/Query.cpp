@@ -10,8 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <QHash>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -26,23 +24,6 @@ struct Row {
     Change change = Change::None;
     quint64 serial = 0;
 };
-
-// A query's text as translated. The same statements come back again and again with the same
-// values, and translating reads day texts against the locale's names, so translations are kept
-// by their text; the locale and the date columns stay the same for the whole run. A text that fails
-// to translate raises and is not kept.
-const TranslatedSql &Translated(const QString &localSql)
-{
-    constexpr int MaxKept = 64;
-    static QHash<QString, TranslatedSql> kept;
-    const auto found = kept.constFind(localSql);
-    if (found != kept.constEnd())
-        return *found;
-    TranslatedSql sql = TranslateLocalSql(localSql, TDatabase::Default().Description().dateColumns);
-    if (kept.size() >= MaxKept)
-        kept.clear();
-    return *kept.insert(localSql, std::move(sql));
-}
 
 } // namespace
 
@@ -114,7 +95,7 @@ void TQuery::DoOpen()
     TDatabase &database = TDatabase::Default();
     if (!database.Server())
         database.Handle();
-    auto cursor = std::make_unique<ResultCursor>(database, Translated(SQL.Text()));
+    auto cursor = std::make_unique<ResultCursor>(database, database.Translate(SQL.Text()));
     // Persistent fields bring their types, so only fields made here may need a first row.
     QVector<TFieldType> types =
         m_persistentFields ? cursor->DeclaredTypes() : cursor->ColumnTypes();
@@ -274,7 +255,7 @@ void TQuery::ApplyUpdates()
                                                                  : UpdateObject->DeleteSQL;
         if (lines.Text().trimmed().isEmpty())
             throw EDatabaseError(u"The update object has no statement for this change"_s);
-        return TranslateLocalSql(lines.Text(), TDatabase::Default().Description().dateColumns);
+        return TDatabase::Default().Translate(lines.Text());
     };
     // The values of a change's slots: the statement's literals, then its named parameters.
     const auto valuesOf = [this](const Row &row, const TranslatedSql &sql) {

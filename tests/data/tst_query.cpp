@@ -11,6 +11,7 @@
 #include "support/TempRegister.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -357,6 +358,29 @@ private slots:
         }
         QVERIFY(!list.Active());
         QCOMPARE(list.FieldCount(), 0);
+    }
+
+    // What the connection keeps of a register goes when it closes: a store described anew
+    // (here one without day columns) translates the same statement anew.
+    void translationsGoWithTheConnection()
+    {
+        TempRegister reg;
+        Fill(reg);
+        const QStringList lines = {u"select count(broj) from dolvek"_s,
+                                   u"where datum = "_s + QuotedStr(TodayDayText())};
+        const auto count = [&] {
+            TQuery query;
+            SetLines(query, lines);
+            query.Open();
+            return query.Fields(0)->AsInteger();
+        };
+        QCOMPARE(count(), 13);
+        StoreDescription noDays = Register::Description();
+        noDays.dateColumns.clear();
+        TDatabase::Default().Describe(noDays);
+        const auto back =
+            qScopeGuard([] { TDatabase::Default().Describe(Register::Description()); });
+        QCOMPARE(count(), 0); // the day text compared as it is written
     }
 
     void persistentFieldsBindByName()
