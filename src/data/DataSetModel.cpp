@@ -1,7 +1,7 @@
 #include "DataSetModel.h"
 
 #include "DataSet.h"
-#include "DayText.h"
+#include "Field.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,11 +84,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     // The current row in edit shows the change being made.
     const QVariant value =
         recNo == m_dataSet->RecNo() ? field->Value() : m_dataSet->ValueAt(recNo, field->Index());
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::QDate)
-        return DayText(value.toDate());
-    return value.toString();
+    return DisplayText(value);
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -45,14 +45,18 @@ QVariant TField::Value() const
     return m_dataSet->CurrentValue(m_index);
 }
 
-QString TField::AsString() const
+QString DisplayText(const QVariant &value)
 {
-    const QVariant value = Value();
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate)
         return DayText(value.toDate());
     return value.toString();
+}
+
+QString TField::AsString() const
+{
+    return DisplayText(Value());
 }
 
 int TField::AsInteger() const
