@@ -47,6 +47,28 @@ bool MarkedReadOnly(const QFileInfo &file)
 
 } // namespace
 
+sqlite3 *OpenStoreConnection(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            RaiseStoreError(db, rc);
+        sqlite3_extended_result_codes(db, 1);
+        // A double-quoted name must never turn into a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (!sqlite3_db_readonly(db, "main"))
+            ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
+        ExecSql(db, u"PRAGMA synchronous=FULL"_s);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
 TDatabase::~TDatabase() = default;
 
 TDatabase &TDatabase::Default()
@@ -86,21 +108,9 @@ sqlite3 *TDatabase::Handle()
     CheckFileKind(info.absoluteFilePath(), name, m_description.paradoxRefusal);
 
     const bool readOnly = MarkedReadOnly(info);
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &db,
-                                   flags, nullptr);
+    sqlite3 *db = OpenStoreConnection(info.absoluteFilePath(),
+                                      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
-        if (rc != SQLITE_OK)
-            RaiseStoreError(db, rc);
-        sqlite3_extended_result_codes(db, 1);
-        // A double-quoted name must never turn into a text.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
-        if (!sqlite3_db_readonly(db, "main"))
-            ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
-        ExecSql(db, u"PRAGMA synchronous=FULL"_s);
         m_columns.insert(m_description.table.toLower(), m_description.checkFile(db, name));
     } catch (...) {
         m_columns.clear();

@@ -15,6 +15,12 @@ class Statement;
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Opens an SQLite connection to path with flags (SQLITE_OPEN_*) as every connection to a register
+// is opened: extended result codes, no double-quoted texts, a brief wait on a busy file, the
+// journal on (for a writable file) and full synchronous writes. Raises EDatabaseError and leaves
+// nothing open when that fails.
+sqlite3 *OpenStoreConnection(const QString &path, int flags);
+
 // The one connection to the register file, opened on first use in the working directory and kept
 // for the whole run. Opened with the journal on and full synchronous writes; a busy or locked file
 // waits briefly, then raises a clear error. The file is never created here; a file that is not a

@@ -227,14 +227,8 @@ void Create(const QString &path)
     temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                         QFile::ReadGroup | QFile::ReadOther);
 
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(temp.fileName()).constData(), &db,
-                                   SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3 *db = OpenStoreConnection(temp.fileName(), SQLITE_OPEN_READWRITE);
     try {
-        if (rc != SQLITE_OK)
-            RaiseStoreError(db, rc);
-        sqlite3_extended_result_codes(db, 1);
-        ExecSql(db, u"PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL"_s);
         ExecSql(db, u"BEGIN;\n"_s + Schema() + u"COMMIT;"_s);
     } catch (...) {
         sqlite3_close_v2(db);
