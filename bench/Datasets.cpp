@@ -32,7 +32,7 @@ namespace Datasets {
 std::unique_ptr<TTable> LetterTable()
 {
     auto table = std::make_unique<TTable>();
-    table->TableName = u"Dolvek.DB"_s;
+    table->TableName = QString::fromUtf16(Register::FileName);
     AddLetterFields(*table);
     return table;
 }

@@ -58,7 +58,8 @@ const Made &Use(int count)
     if (!made.contains(count)) {
         Made m;
         m.database = server.NewDatabase();
-        PgStore::CreateRegister(server.ConnectionString(m.database), u"Dolvek.pg"_s);
+        PgStore::CreateRegister(server.ConnectionString(m.database),
+                                QString::fromUtf16(Register::ServerFileName));
         server.Exec(
             m.database,
             u"INSERT INTO dolvek (redbr, datum, vrsta, reon, broj, pbroj, primalac, status, "
@@ -70,7 +71,7 @@ const Made &Use(int count)
                 .arg(Districts)
                 .arg(count - 1));
         m.folder = std::make_shared<QTemporaryDir>();
-        QFile file(m.folder->filePath(u"Dolvek.pg"_s));
+        QFile file(m.folder->filePath(QString::fromUtf16(Register::ServerFileName)));
         if (!file.open(QIODevice::WriteOnly))
             std::abort();
         file.write(server.ConnectionString(m.database).toUtf8());

@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     try {
         for (int i = 2; i < args.size(); ++i) {
             const QString folder = args[1] + u'/' + args[i];
-            const QString file = folder + u"/Dolvek.DB"_s;
+            const QString file = folder + u'/' + QString::fromUtf16(Register::FileName);
             if (QFileInfo::exists(file))
                 continue;
             QDir().mkpath(folder);

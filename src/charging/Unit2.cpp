@@ -16,6 +16,7 @@
 #include "Fonts.h"
 #include "Glyphs.h"
 #include "Label.h"
+#include "LetterRegister.h"
 #include "Query.h"
 #include "QuotedStr.h"
 #include "Table.h"
@@ -62,7 +63,7 @@ TfrmUnos::TfrmUnos()
     }
 
     Table1 = new TTable(this);
-    Table1->TableName = u"Dolvek.DB"_s;
+    Table1->TableName = QString::fromUtf16(Register::FileName);
     Table1ID = Table1->AddField(u"ID"_s, TFieldType::Integer);
     Table1RedBr = Table1->AddField(u"RedBr"_s, TFieldType::String, 30);
     Table1Datum = Table1->AddField(u"Datum"_s, TFieldType::Date);

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = commandLine.Process(1);
 
     BackupRequest request;
-    request.source = u"Dolvek.DB"_s;
+    request.source = QString::fromUtf16(Register::FileName);
     request.target = arguments.constFirst();
     request.replace = commandLine.Parser().isSet(force);
     const BackupOutcome outcome = BackupRegister(request);

@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     commandLine.Process(0);
 
     const bool server = commandLine.Parser().isSet(serverOption);
-    const QString fileName = server ? u"Dolvek.pg"_s : u"Dolvek.DB"_s;
+    const QString fileName = server ? QString::fromUtf16(Register::ServerFileName)
+                                    : QString::fromUtf16(Register::FileName);
     const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(fileName));
     try {
         if (server)
