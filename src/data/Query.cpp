@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Change { None, Modified, Inserted, Deleted };
+enum class Change { None, Modified, Deleted };
 
 struct Row {
     TRecord original; // as read, or as last applied
@@ -176,7 +176,7 @@ void TQuery::Insert()
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
-    TDataSet::Insert();
+    throw EDatabaseError(u"A query takes no new rows; they are stored through a table"_s);
 }
 
 void TQuery::Post()
@@ -192,24 +192,10 @@ void TQuery::Cancel()
 void TQuery::InternalPost()
 {
     d->Start();
-    if (m_state == TDataSetState::Edit) {
-        Row &row = d->CurrentRow();
-        row.current = m_buffer;
-        if (row.change == Change::None)
-            row.change = Change::Modified;
-        return;
-    }
-    // A new row goes in before the current one, as it was shown while typed.
-    const size_t at = d->current > 0
-                          ? static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)])
-                          : d->rows.size();
-    const quint64 serial = d->nextSerial++;
-    d->rows.insert(d->rows.begin() + static_cast<std::ptrdiff_t>(at),
-                   Row{TRecord(m_buffer.size()), m_buffer, Change::Inserted, serial});
-    d->Rebuild();
-    d->current = d->RecNoOf(serial);
-    emit rowsReset();
-    emit currentChanged();
+    Row &row = d->CurrentRow();
+    row.current = m_buffer;
+    if (row.change == Change::None)
+        row.change = Change::Modified;
 }
 
 void TQuery::Delete()
@@ -217,19 +203,12 @@ void TQuery::Delete()
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
-    if (m_state == TDataSetState::Insert) {
-        Cancel();
-        return;
-    }
     Cancel();
     d->Start();
     if (d->current == 0)
         throw EDatabaseError(u"Cannot delete from an empty dataset"_s);
     const size_t index = static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)]);
-    if (d->rows[index].change == Change::Inserted)
-        d->rows.erase(d->rows.begin() + static_cast<std::ptrdiff_t>(index));
-    else
-        d->rows[index].change = Change::Deleted;
+    d->rows[index].change = Change::Deleted;
     d->Rebuild();
     // The next row takes its place; the previous one when it was the last.
     d->current = std::min(d->current, static_cast<int>(d->visible.size()));
@@ -242,7 +221,7 @@ void TQuery::Delete()
 void TQuery::ApplyUpdates()
 {
     CheckActive();
-    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+    if (m_state == TDataSetState::Edit)
         Post();
     if (!UpdatesPending())
         return;
@@ -250,9 +229,8 @@ void TQuery::ApplyUpdates()
         throw EDatabaseError(u"The query has no update object to store its changes"_s);
 
     const auto statementOf = [this](const Row &row) {
-        const TStrings &lines = row.change == Change::Modified   ? UpdateObject->ModifySQL
-                                : row.change == Change::Inserted ? UpdateObject->InsertSQL
-                                                                 : UpdateObject->DeleteSQL;
+        const TStrings &lines =
+            row.change == Change::Modified ? UpdateObject->ModifySQL : UpdateObject->DeleteSQL;
         if (lines.Text().trimmed().isEmpty())
             throw EDatabaseError(u"The update object has no statement for this change"_s);
         return TDatabase::Default().Translate(lines.Text());
@@ -313,7 +291,6 @@ void TQuery::CancelUpdates()
     d->Start();
     const quint64 serial = d->current > 0 ? d->CurrentRow().serial : 0;
     const int recNo = d->current;
-    std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Inserted; });
     for (Row &row : d->rows) {
         row.current = row.original;
         row.change = Change::None;

@@ -501,6 +501,18 @@ private slots:
     }
 
     // A text literal beside named parameters keeps its own slot.
+    // New rows go through the table cursor only: a query with cached updates refuses one and
+    // stores nothing, even with an insert statement at hand.
+    void newRowsAreRefused()
+    {
+        const auto stored = m_reg->Select(u"SELECT * FROM dolvek ORDER BY ID"_s);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_query->Insert());
+        QCOMPARE(m_query->State(), TDataSetState::Browse);
+        QVERIFY(!m_query->UpdatesPending());
+        m_query->ApplyUpdates();
+        QCOMPARE(m_reg->Select(u"SELECT * FROM dolvek ORDER BY ID"_s), stored);
+    }
+
     void literalBesideParameters()
     {
         m_update->ModifySQL.Clear();
