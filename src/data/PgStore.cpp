@@ -485,7 +485,7 @@ void PgStore::Apply(const std::vector<Change> &changes)
 }
 
 TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned,
-                       const TRecord &values, qint64 id, std::optional<InDoubt> &inDoubt)
+                       const TRecord &values, std::optional<InDoubt> &inDoubt)
 {
     QStringList all;
     for (const QString &column : columns)
@@ -500,7 +500,7 @@ TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned
         return rows.front();
     };
 
-    if (id < 0 && inDoubt) {
+    if (inDoubt) {
         // An earlier try of this row may have been stored after all.
         const QString status = TxidStatus(inDoubt->txid);
         const qint64 storedId = inDoubt->id;
@@ -527,7 +527,7 @@ TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned
         else if (const qsizetype g = m_description.runningGroup.indexOf(lower); g >= 0)
             group[g] = static_cast<int>(given.size());
     }
-    bool numbered = id < 0 && runningMark >= 0;
+    bool numbered = runningMark >= 0;
     for (const int slot : std::as_const(group))
         numbered = numbered && slot > 0 && !given[slot - 1].isNull();
     QVariantList lock;
@@ -552,21 +552,10 @@ TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned
                 .arg(runningMark + 1);
         lock << GroupKey(groupValues);
     }
-    QString sql;
-    if (id < 0) {
-        sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(table)
-                              : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s),
-                                                                         marks.join(u", "_s));
-    } else {
-        if (names.isEmpty())
-            return readBack(id);
-        QStringList sets;
-        for (int i = 0; i < names.size(); ++i)
-            sets << names[i] + u" = "_s + marks[i];
-        given << id;
-        sql = u"UPDATE %1 SET %2 WHERE id = ?%3"_s.arg(table, sets.join(u", "_s)).arg(given.size());
-    }
-    sql += returning;
+    const QString sql = (names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(table)
+                                         : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                                               table, names.join(u", "_s), marks.join(u", "_s))) +
+                        returning;
 
     TRecord stored;
     Write(
@@ -582,8 +571,7 @@ TRecord PgStore::Store(const QStringList &columns, const QVector<bool> &assigned
             m_pendingId = stored.value(0).toLongLong();
             return txid.front().value(0).toLongLong();
         },
-        // Only a new row is settled at its next try: a change made twice changes nothing.
-        id < 0 ? &inDoubt : nullptr);
+        &inDoubt);
     return stored;
 }
 

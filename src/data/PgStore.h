@@ -68,13 +68,12 @@ public:
         qint64 txid = 0;
         qint64 id = -1;
     };
-    // Stores a row of the register (id < 0: a new one, only the assigned columns; else the
-    // assigned columns of row id) and returns the row as stored, ID first. A new row takes its
-    // running number as the description counts it. inDoubt: an earlier store of this pending row
-    // whose outcome is unknown; it is settled first, and set when this store's outcome cannot be
-    // learnt.
+    // Stores a new row of the register (only the assigned columns) and returns it as stored, ID
+    // first. It takes its running number as the description counts it. inDoubt: an earlier store
+    // of this pending row whose outcome is unknown; it is settled first, and set when this
+    // store's outcome cannot be learnt.
     TRecord Store(const QStringList &columns, const QVector<bool> &assigned, const TRecord &values,
-                  qint64 id, std::optional<InDoubt> &inDoubt);
+                  std::optional<InDoubt> &inDoubt);
     void Remove(qint64 id);
 
     // Round trips to the server since the connection was made (for the benchmarks).

@@ -20,6 +20,9 @@ public:
     void SetRecNo(int recNo) override;
     QVariant ValueAt(int recNo, int index) const override;
 
+    // Refused: the cursor only adds rows; a stored row is changed through a query's update
+    // object.
+    void Edit() override;
     void Insert() override;
     void Post() override;
     void Cancel() override;

@@ -357,45 +357,6 @@ private slots:
         passing.waitForFinished();
     }
 
-    // A change of a stored row whose COMMIT went unanswered is given again; the next new letter
-    // is then stored as a letter of its own, not taken for that change.
-    void changeInDoubtThenNewLetter()
-    {
-        ServerFolder folder;
-        PgServer::Shared().Exec(folder.Database(),
-                                u"insert into dolvek (redbr, reon, broj) values ('1', '5', '9')"_s);
-        QTemporaryDir relayFolder;
-        const auto startRelay = [&](QProcess &relay, const QString &mode) {
-            relay.start(u"python3"_s,
-                        {QStringLiteral(COMMIT_DROPPER), PgServer::Shared().SocketFolder(),
-                         relayFolder.path(), mode});
-            QVERIFY(relay.waitForReadyRead(30000));
-            QCOMPARE(relay.readLine().trimmed(), QByteArray("ready"));
-        };
-        QProcess dropping;
-        startRelay(dropping, u"drop-exit"_s);
-        ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
-                                                relayFolder.path(), folder.Database()));
-        TTable table;
-        table.TableName = u"Dolvek.DB"_s;
-        table.Open();
-        table.Edit();
-        table.FieldByName(u"Napomena"_s)->SetAsString(u"PROVERENO"_s);
-        QVERIFY(ErrorOf([&] { table.Post(); }).contains(u"Give it again"_s));
-        QVERIFY(dropping.waitForFinished(30000));
-        QProcess passing;
-        startRelay(passing, u"pass"_s);
-        table.Post();
-        table.Insert();
-        FillLetter(table, u"901"_s, 1);
-        table.Post();
-        QCOMPARE(folder.Select(u"select broj, napomena from dolvek order by id"_s),
-                 (QList<QStringList>{{u"9"_s, u"PROVERENO"_s}, {u"901"_s, {}}}));
-        TDatabase::Default().Close();
-        passing.kill();
-        passing.waitForFinished();
-    }
-
     // A register file moves into the empty server register with its IDs; new letters are
     // numbered after them; a register that holds letters is refused and left as it was.
     void importRegisterFile()
