@@ -183,7 +183,16 @@ QString TodayDayText()
 
 QString DayText(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    // A list shows the same day in row after row, and formatting asks the system's locale every
+    // time: the text of the last day asked for is kept. It depends on the locale alone, which
+    // stays for the whole run, so it is no state of the connection (bench/README.md).
+    static QDate lastDate;
+    static QString lastText = QLocale::system().toString(lastDate, QLocale::ShortFormat);
+    if (date != lastDate) {
+        lastText = QLocale::system().toString(date, QLocale::ShortFormat);
+        lastDate = date;
+    }
+    return lastText;
 }
 
 QDate ParseDayText(const QString &text)
