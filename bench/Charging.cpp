@@ -7,11 +7,11 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
+#include "DayText.h"
+#include "Field.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
 
 #include <benchmark/benchmark.h>
 

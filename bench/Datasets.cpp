@@ -2,12 +2,12 @@
 
 #include "Letters.h"
 
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/Register.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
+#include "DayText.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ namespace Datasets {
 std::unique_ptr<TTable> LetterTable()
 {
     auto table = std::make_unique<TTable>();
-    table->TableName = u"Dolvek.DB"_s;
+    table->TableName = QString::fromUtf16(Register::FileName);
     AddLetterFields(*table);
     return table;
 }

@@ -7,10 +7,10 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/UpdateSQL.h"
+#include "Field.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "UpdateSQL.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "Letters.h"
 
-#include "data/Register.h"
+#include "LetterRegister.h"
 
 #include <QFile>
 #include <QStringList>

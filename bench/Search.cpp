@@ -6,8 +6,8 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "data/Query.h"
-#include "data/QuotedStr.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 #include "Setup.h"
 
-#include "data/Database.h"
+#include "Database.h"
+#include "LetterRegister.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,11 +67,12 @@ void OnFirstUse(void (*prepare)(const QString &))
 QString Use(int count)
 {
     const QString folder = WorkFolder(count);
-    const QString file = folder + u"/Dolvek.DB"_s;
+    const QString file = folder + u'/' + QString::fromUtf16(Register::FileName);
     if (current != count)
         TDatabase::Default().Close();
     if (!copied.contains(count)) {
-        const QString pristine = registers + u'/' + QString::number(count) + u"/Dolvek.DB"_s;
+        const QString pristine = registers + u'/' + QString::number(count) + u'/' +
+                                 QString::fromUtf16(Register::FileName);
         QDir().mkpath(folder);
         QFile::remove(file);
         QFile::remove(file + u"-journal"_s);

@@ -6,9 +6,9 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "data/Database.h"
-#include "data/Query.h"
-#include "data/Table.h"
+#include "Database.h"
+#include "Query.h"
+#include "Table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
+#include "Field.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,8 @@
 #include "Register.h"
 #include "Setup.h"
 
-#include "ui/NumericLocale.h"
+#include "LetterRegister.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     Setup::TakeArguments(argc, argv);
     QCoreApplication app(argc, argv);
+    Register::Install();
     KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     RegisterStartupOpen();
     RegisterCharging();

@@ -7,15 +7,16 @@
 #include "Letters.h"
 #include "Setup.h"
 
-#include "data/DayText.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "reports/Layout.h"
-#include "reports/Painter.h"
-#include "reports/QRElements.h"
-#include "reports/Unit6.h"
-#include "ui/Fonts.h"
-#include "ui/NumericLocale.h"
+#include "DayText.h"
+#include "Fonts.h"
+#include "Layout.h"
+#include "LetterRegister.h"
+#include "NumericLocale.h"
+#include "Painter.h"
+#include "QRElements.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Unit6.h"
 
 #include <QApplication>
 #include <QDir>
@@ -200,6 +201,7 @@ int main(int argc, char *argv[])
     Setup::TakeArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Register::Install();
     KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     Setup::OnFirstUse(AddBooks);
     for (int size : Setup::Sizes()) {

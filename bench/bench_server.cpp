@@ -5,16 +5,17 @@
 
 #include "Datasets.h"
 
-#include "data/Database.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/PgStore.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DayText.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "NumericLocale.h"
+#include "PgStore.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 #include "support/PgServer.h"
-#include "ui/NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,8 @@ const Made &Use(int count)
     if (!made.contains(count)) {
         Made m;
         m.database = server.NewDatabase();
-        PgStore::CreateRegister(server.ConnectionString(m.database), u"Dolvek.pg"_s);
+        PgStore::CreateRegister(server.ConnectionString(m.database),
+                                QString::fromUtf16(Register::ServerFileName));
         server.Exec(
             m.database,
             u"INSERT INTO dolvek (redbr, datum, vrsta, reon, broj, pbroj, primalac, status, "
@@ -69,7 +71,7 @@ const Made &Use(int count)
                 .arg(Districts)
                 .arg(count - 1));
         m.folder = std::make_shared<QTemporaryDir>();
-        QFile file(m.folder->filePath(u"Dolvek.pg"_s));
+        QFile file(m.folder->filePath(QString::fromUtf16(Register::ServerFileName)));
         if (!file.open(QIODevice::WriteOnly))
             std::abort();
         file.write(server.ConnectionString(m.database).toUtf8());
@@ -412,7 +414,7 @@ void DischargeBookBare(benchmark::State &state)
     BookBare(state, true);
 }
 
-void Register(const char *name, void (*function)(benchmark::State &))
+void AddBenchmark(const char *name, void (*function)(benchmark::State &))
 {
     for (int size : g_sizes)
         benchmark::RegisterBenchmark(name, function)->Arg(size)->Unit(benchmark::kMicrosecond);
@@ -436,22 +438,23 @@ int main(int argc, char *argv[])
         break;
     }
     QCoreApplication app(argc, argv);
+    Register::Install();
     KeepCNumbers(); // the benchmark flags are read by strtod, the figures written by printf
     benchmark::Initialize(&argc, argv);
-    Register("Server, Unesi/program", UnesiProgram);
-    Register("Server, Unesi/bare", UnesiBare);
-    Register("Server, Discharge list/program", ListProgram);
-    Register("Server, Discharge list/bare", ListBare);
-    Register("Server, Status write/program", StatusProgram);
-    Register("Server, Status write/bare", StatusBare);
-    Register("Server, Pending check/program", PendingProgram);
-    Register("Server, Pending check/bare", PendingBare);
-    Register("Server, Search by number/program", SearchProgram);
-    Register("Server, Search by number/bare", SearchBare);
-    Register("Server, Summary book, charge half/program", ChargeBookProgram);
-    Register("Server, Summary book, charge half/bare", ChargeBookBare);
-    Register("Server, Summary book, discharge half/program", DischargeBookProgram);
-    Register("Server, Summary book, discharge half/bare", DischargeBookBare);
+    AddBenchmark("Server, Unesi/program", UnesiProgram);
+    AddBenchmark("Server, Unesi/bare", UnesiBare);
+    AddBenchmark("Server, Discharge list/program", ListProgram);
+    AddBenchmark("Server, Discharge list/bare", ListBare);
+    AddBenchmark("Server, Status write/program", StatusProgram);
+    AddBenchmark("Server, Status write/bare", StatusBare);
+    AddBenchmark("Server, Pending check/program", PendingProgram);
+    AddBenchmark("Server, Pending check/bare", PendingBare);
+    AddBenchmark("Server, Search by number/program", SearchProgram);
+    AddBenchmark("Server, Search by number/bare", SearchBare);
+    AddBenchmark("Server, Summary book, charge half/program", ChargeBookProgram);
+    AddBenchmark("Server, Summary book, charge half/bare", ChargeBookBare);
+    AddBenchmark("Server, Summary book, discharge half/program", DischargeBookProgram);
+    AddBenchmark("Server, Summary book, discharge half/bare", DischargeBookBare);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

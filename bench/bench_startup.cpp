@@ -4,7 +4,8 @@
 
 #include "Setup.h"
 
-#include "ui/NumericLocale.h"
+#include "LetterRegister.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,6 +114,7 @@ int main(int argc, char *argv[])
     bareProgram = BARE_WINDOW_PROGRAM;
     bareFieldProgram = BARE_FIELD_PROGRAM;
     QCoreApplication app(argc, argv);
+    Register::Install();
     KeepCNumbers(); // the benchmark flags (--benchmark_min_time=0.001) are read by strtod
     for (int size : Setup::Sizes()) {
         benchmark::RegisterBenchmark("Start-up to main window/program", Program)

@@ -2,7 +2,8 @@
 
 #include "Letters.h"
 
-#include "ui/NumericLocale.h"
+#include "LetterRegister.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     KeepCNumbers(); // printf's %.1f below
     const QStringList args = app.arguments();
     if (args.size() < 3) {
@@ -26,7 +28,7 @@ int main(int argc, char *argv[])
     try {
         for (int i = 2; i < args.size(); ++i) {
             const QString folder = args[1] + u'/' + args[i];
-            const QString file = folder + u"/Dolvek.DB"_s;
+            const QString file = folder + u'/' + QString::fromUtf16(Register::FileName);
             if (QFileInfo::exists(file))
                 continue;
             QDir().mkpath(folder);

@@ -1,19 +1,21 @@
-#include "app/Startup.h"
+#include "Startup.h"
 
-#include "app/Unit1.h"
-#include "charging/Unit2.h"
-#include "charging/Unit3.h"
-#include "discharging/Unit4.h"
-#include "discharging/Unit7.h"
-#include "reports/Unit5.h"
-#include "reports/Unit6.h"
-#include "reports/Unit9.h"
-#include "search/Unit8.h"
+#include "LetterRegister.h"
 
-#include "data/Database.h"
-#include "ui/Application.h"
-#include "ui/Dialogs.h"
-#include "ui/Exceptions.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "Unit9.h"
+
+#include "Application.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -54,6 +56,7 @@ QString StartupErrorText(const QString &kind, const QString &message)
 
 void CreateForms()
 {
+    Register::Install();
     // The windows open their statements one after the other and read none of them: the register
     // is checked once, when the letter entry form opens it.
     const TDatabase::CheckOnce together;

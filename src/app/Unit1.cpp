@@ -1,17 +1,17 @@
-#include "app/Unit1.h"
+#include "Unit1.h"
 
-#include "charging/Unit3.h"
-#include "discharging/Unit4.h"
-#include "reports/Unit5.h"
-#include "search/Unit8.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit8.h"
 
-#include "reports/QRElements.h"
-#include "reports/Unit9.h"
+#include "QRElements.h"
+#include "Unit9.h"
 
-#include "data/DayText.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "ui/MainMenu.h"
+#include "DayText.h"
+#include "MainMenu.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <QList>
 #include <QPair>

@@ -1,5 +1,5 @@
-#include "app/Startup.h"
-#include "ui/NumericLocale.h"
+#include "NumericLocale.h"
+#include "Startup.h"
 
 #include <QApplication>
 

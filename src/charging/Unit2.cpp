@@ -1,24 +1,25 @@
-#include "charging/Unit2.h"
+#include "Unit2.h"
 
-#include "charging/Unit3.h"
+#include "Unit3.h"
 
-#include "data/DBEdit.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "ui/Appearance.h"
-#include "ui/BitBtn.h"
-#include "ui/CheckBox.h"
-#include "ui/Convert.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
-#include "ui/Fonts.h"
-#include "ui/Glyphs.h"
-#include "ui/Label.h"
+#include "Appearance.h"
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "Convert.h"
+#include "DBEdit.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Field.h"
+#include "Fonts.h"
+#include "Glyphs.h"
+#include "Label.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +63,7 @@ TfrmUnos::TfrmUnos()
     }
 
     Table1 = new TTable(this);
-    Table1->TableName = u"Dolvek.DB"_s;
+    Table1->TableName = QString::fromUtf16(Register::FileName);
     Table1ID = Table1->AddField(u"ID"_s, TFieldType::Integer);
     Table1RedBr = Table1->AddField(u"RedBr"_s, TFieldType::String, 30);
     Table1Datum = Table1->AddField(u"Datum"_s, TFieldType::Date);

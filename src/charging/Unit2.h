@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Form.h"
+#include "Form.h"
 
 class TBitBtn;
 class TCheckBox;

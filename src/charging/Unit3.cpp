@@ -1,14 +1,14 @@
-#include "charging/Unit3.h"
+#include "Unit3.h"
 
-#include "charging/Unit2.h"
+#include "Unit2.h"
 
-#include "data/DayText.h"
-#include "data/Register.h"
-#include "ui/Appearance.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
-#include "ui/Fonts.h"
-#include "ui/Label.h"
+#include "Appearance.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Fonts.h"
+#include "Label.h"
+#include "LetterRegister.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "data/ColumnValue.h"
+#include "ColumnValue.h"
 
 #include <QDate>
 

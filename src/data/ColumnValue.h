@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Field.h"
+#include "Field.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,7 @@
-#include "data/DataSet.h"
+#include "DataSet.h"
 
-#include "data/DatabaseError.h"
+#include "Database.h"
+#include "DatabaseError.h"
 
 #include <algorithm>
 #include <utility>
@@ -110,7 +111,8 @@ void TDataSet::BindFields(const QStringList &columnNames, const QVector<TFieldTy
     }
     m_fields.clear();
     for (int i = 0; i < columnNames.size(); ++i) {
-        const int size = types[i] == TFieldType::String ? 30 : 0;
+        const int size =
+            types[i] == TFieldType::String ? TDatabase::Default().Description().textWidth : 0;
         m_fields.push_back(std::make_unique<TField>(this, columnNames[i], types[i], size));
         m_fields.back()->SetIndex(i);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Field.h"
+#include "Field.h"
 
 #include <QObject>
 #include <QString>
@@ -31,6 +31,13 @@ public:
     void Close();
     bool Active() const { return m_state != TDataSetState::Inactive; }
     TDataSetState State() const { return m_state; }
+
+    // Controls that show the rows (a bound edit, a grid's model) attach themselves while they
+    // show this dataset: a shown dataset reads its first rows in Open, so that a store that
+    // cannot be read fails there rather than while a control draws.
+    void AttachControl() { ++m_controls; }
+    void DetachControl() { --m_controls; }
+    bool HasControls() const { return m_controls > 0; }
 
     TField *AddField(const QString &fieldName, TFieldType type, int size = 0);
     TField *FieldByName(const QString &fieldName) const; // raises EDatabaseError when missing
@@ -115,6 +122,7 @@ protected:
     std::vector<std::unique_ptr<TField>> m_fields;
     bool m_persistentFields = false;
     TDataSetState m_state = TDataSetState::Inactive;
+    int m_controls = 0;       // attached controls
     TRecord m_buffer;         // the pending row or change
     QVector<bool> m_assigned; // columns of m_buffer assigned since the row or change began
     bool m_modified = false;

@@ -1,7 +1,7 @@
-#include "data/DataSetModel.h"
+#include "DataSetModel.h"
 
-#include "data/DataSet.h"
-#include "data/DayText.h"
+#include "DataSet.h"
+#include "Field.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,14 +10,23 @@ DataSetModel::DataSetModel(QObject *parent)
 {
 }
 
-void DataSetModel::SetDataSet(TDataSet *dataSet)
+DataSetModel::~DataSetModel()
 {
     if (m_dataSet)
+        m_dataSet->DetachControl();
+}
+
+void DataSetModel::SetDataSet(TDataSet *dataSet)
+{
+    if (m_dataSet) {
         disconnect(m_dataSet, nullptr, this, nullptr);
+        m_dataSet->DetachControl();
+    }
     beginResetModel();
     m_dataSet = dataSet;
     endResetModel();
     if (m_dataSet) {
+        m_dataSet->AttachControl();
         connect(m_dataSet, &TDataSet::rowsReset, this, &DataSetModel::Reset);
         connect(m_dataSet, &TDataSet::recordChanged, this, &DataSetModel::RowChanged);
         connect(m_dataSet, &TDataSet::stateChanged, this, &DataSetModel::RowChanged);
@@ -75,11 +84,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     // The current row in edit shows the change being made.
     const QVariant value =
         recNo == m_dataSet->RecNo() ? field->Value() : m_dataSet->ValueAt(recNo, field->Index());
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::QDate)
-        return DayText(value.toDate());
-    return value.toString();
+    return DisplayText(value);
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -13,6 +13,7 @@ class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataSetModel(QObject *parent = nullptr);
+    ~DataSetModel() override;
 
     struct Column {
         QString fieldName;

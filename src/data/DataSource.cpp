@@ -1,4 +1,4 @@
-#include "data/DataSource.h"
+#include "DataSource.h"
 
 TDataSource::TDataSource(QObject *parent)
     : QObject(parent)

@@ -1,11 +1,10 @@
-#include "data/Database.h"
+#include "Database.h"
 
-#include "data/DatabaseError.h"
-#include "data/ParadoxHeader.h"
-#include "data/PgStore.h"
-#include "data/Register.h"
-#include "data/Statement.h"
-#include "data/StoreError.h"
+#include "DatabaseError.h"
+#include "ParadoxHeader.h"
+#include "PgStore.h"
+#include "Statement.h"
+#include "StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +22,7 @@ constexpr int MaxKeptStatements = 64;
 const QString ReadableCheckSql = u"SELECT 1 FROM sqlite_schema LIMIT 1"_s;
 
 // Refuses, before SQLite sees it, a file that is a Paradox table or no SQLite database at all.
-void CheckFileKind(const QString &path, const QString &name)
+void CheckFileKind(const QString &path, const QString &name, const QString &paradoxRefusal)
 {
     QFile file(path);
     // Unbuffered: the header is all that is read, not a buffer's worth of the file.
@@ -31,8 +30,7 @@ void CheckFileKind(const QString &path, const QString &name)
         throw EDatabaseError(u"The register %1 cannot be read: %2"_s.arg(name, file.errorString()));
     const QByteArray head = file.read(100);
     if (IsParadoxHeader(head))
-        throw EDatabaseError(u"%1 is a Paradox table, not a Dostava register. Convert it into a "
-                             u"new register with dolvek-import"_s.arg(name));
+        throw EDatabaseError(paradoxRefusal.arg(name));
     if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3", 16)))
         throw EDatabaseError(
             u"%1 is not a Dostava register: it is not an SQLite database"_s.arg(name));
@@ -49,12 +47,42 @@ bool MarkedReadOnly(const QFileInfo &file)
 
 } // namespace
 
+sqlite3 *OpenStoreConnection(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            RaiseStoreError(db, rc);
+        sqlite3_extended_result_codes(db, 1);
+        // A double-quoted name must never turn into a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (!sqlite3_db_readonly(db, "main"))
+            ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
+        ExecSql(db, u"PRAGMA synchronous=FULL"_s);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
 TDatabase::~TDatabase() = default;
 
 TDatabase &TDatabase::Default()
 {
     static TDatabase database;
     return database;
+}
+
+void TDatabase::Describe(const StoreDescription &description)
+{
+    Close();
+    m_description = description;
+    FileName = description.fileName;
+    ServerFileName = description.serverFileName;
 }
 
 sqlite3 *TDatabase::Handle()
@@ -75,25 +103,15 @@ sqlite3 *TDatabase::Handle()
     if (!info.exists())
         throw EDatabaseError(u"The register %1 was not found in %2"_s.arg(
             name, QDir::toNativeSeparators(info.absolutePath())));
-    CheckFileKind(info.absoluteFilePath(), name);
+    if (!m_description.checkFile)
+        throw EDatabaseError(u"No register was described to the program"_s);
+    CheckFileKind(info.absoluteFilePath(), name, m_description.paradoxRefusal);
 
     const bool readOnly = MarkedReadOnly(info);
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &db,
-                                   flags, nullptr);
+    sqlite3 *db = OpenStoreConnection(info.absoluteFilePath(),
+                                      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
-        if (rc != SQLITE_OK)
-            RaiseStoreError(db, rc);
-        sqlite3_extended_result_codes(db, 1);
-        // A double-quoted name must never turn into a text.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
-        if (!sqlite3_db_readonly(db, "main"))
-            ExecSql(db, u"PRAGMA journal_mode=DELETE"_s);
-        ExecSql(db, u"PRAGMA synchronous=FULL"_s);
-        m_columns.insert(QString::fromUtf16(Register::TableName), Register::Verify(db));
+        m_columns.insert(m_description.table.toLower(), m_description.checkFile(db, name));
     } catch (...) {
         m_columns.clear();
         sqlite3_close_v2(db);
@@ -126,7 +144,7 @@ PgStore *TDatabase::Server()
     if (!QFileInfo::exists(folder.filePath(ServerFileName)))
         return nullptr;
     RefuseBoth(folder);
-    m_server = std::make_unique<PgStore>(ServerFileName);
+    m_server = std::make_unique<PgStore>(ServerFileName, m_description);
     return m_server.get();
 }
 
@@ -201,6 +219,17 @@ void TDatabase::WriteTransaction::End()
     m_db = nullptr;
 }
 
+TranslatedSql TDatabase::Translate(const QString &localSql)
+{
+    if (const auto found = m_translated.constFind(localSql); found != m_translated.constEnd())
+        return *found;
+    TranslatedSql sql = TranslateLocalSql(localSql, m_description.dateColumns);
+    if (m_translated.size() >= MaxKeptStatements)
+        m_translated.clear();
+    m_translated.insert(localSql, sql);
+    return sql;
+}
+
 const QList<TTableColumn> &TDatabase::Columns(const QString &table)
 {
     PgStore *server = Server();
@@ -225,6 +254,7 @@ void TDatabase::FinalizeKept()
 void TDatabase::Close()
 {
     FinalizeKept();
+    m_translated.clear();
     m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);

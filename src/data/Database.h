@@ -1,6 +1,8 @@
 #pragma once
 
-#include "data/TableColumns.h"
+#include "LocalSql.h"
+#include "StoreDescription.h"
+#include "TableColumns.h"
 
 #include <QDir>
 #include <QHash>
@@ -13,6 +15,12 @@ class Statement;
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Opens an SQLite connection to path with flags (SQLITE_OPEN_*) as every connection to a register
+// is opened: extended result codes, no double-quoted texts, a brief wait on a busy file, the
+// journal on (for a writable file) and full synchronous writes. Raises EDatabaseError and leaves
+// nothing open when that fails.
+sqlite3 *OpenStoreConnection(const QString &path, int flags);
+
 // The one connection to the register file, opened on first use in the working directory and kept
 // for the whole run. Opened with the journal on and full synchronous writes; a busy or locked file
 // waits briefly, then raises a clear error. The file is never created here; a file that is not a
@@ -21,6 +29,11 @@ class TDatabase {
 public:
     static TDatabase &Default();
     ~TDatabase();
+
+    // The store this connection holds, described by its owner before the first use; closes the
+    // connection. FileName and ServerFileName take the description's names.
+    void Describe(const StoreDescription &description);
+    const StoreDescription &Description() const { return m_description; }
 
     // Opens the register file if it is not open yet and returns the connection. A connection
     // opened read-only because the file had no write permission is opened anew, between
@@ -66,14 +79,20 @@ public:
     private:
         sqlite3 *m_db;
     };
+    // A statement of the local SQL as translated for the store. The same statements come back
+    // again and again, and translating reads day texts against the locale's names, so the
+    // translations are kept by their text until the connection closes. A text that fails to
+    // translate raises and is not kept.
+    TranslatedSql Translate(const QString &localSql);
+
     // The columns of a table of the open register as the file declares them; read once for the
     // connection and its schema (the register's own table is read by the check at opening).
     const QList<TTableColumn> &Columns(const QString &table);
 
     // File name of the register, relative to the working directory.
-    QString FileName = QStringLiteral("Dolvek.DB");
+    QString FileName;
     // The file that names a register on a database server instead.
-    QString ServerFileName = QStringLiteral("Dolvek.pg");
+    QString ServerFileName;
 
     // The register on a database server when the working directory names one instead of holding
     // the register file, connected on first use; null for the register file. Both present is
@@ -85,10 +104,12 @@ private:
 
     void RefuseBoth(const QDir &folder) const;
 
+    StoreDescription m_description;
     sqlite3 *m_db = nullptr;
     std::unique_ptr<PgStore> m_server;
     QHash<QString, sqlite3_stmt *> m_kept;         // prepared statements of m_db by their text
     QHash<QString, QList<TTableColumn>> m_columns; // tables of m_db by lower-case name
+    QHash<QString, TranslatedSql> m_translated;    // local SQL texts as translated
     QString m_readOnlyPath;     // the file, while it is open read-only for its permissions
     int m_checkOnce = 0;        // CheckOnce scopes alive
     bool m_checkedOnce = false; // checked within them

@@ -1,6 +1,6 @@
-#include "data/DayText.h"
+#include "DayText.h"
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 #include <QLocale>
 
@@ -11,10 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QDate g_today; // set by SetToday; null: the system's clock
+
 // Qt reads "yy" as 19yy; a day text means the year nearest to today.
 int NearestYear(int twoDigits)
 {
-    const int today = QDate::currentDate().year();
+    const int today = Today().year();
     int best = today - today % 100 + twoDigits;
     for (int candidate : {best - 100, best + 100}) {
         if (std::abs(candidate - today) < std::abs(best - today))
@@ -164,15 +166,26 @@ private:
 
 } // namespace
 
+QDate Today()
+{
+    return g_today.isNull() ? QDate::currentDate() : g_today;
+}
+
+void SetToday(const QDate &day)
+{
+    g_today = day;
+}
+
 QString TodayDayText()
 {
-    return DayText(QDate::currentDate());
+    return DayText(Today());
 }
 
 QString DayText(const QDate &date)
 {
     // A list shows the same day in row after row, and formatting asks the system's locale every
-    // time: the text of the last day asked for is kept (the locale stays for the whole run).
+    // time: the text of the last day asked for is kept. It depends on the locale alone, which
+    // stays for the whole run, so it is no state of the connection (bench/README.md).
     static QDate lastDate;
     static QString lastText = QLocale::system().toString(lastDate, QLocale::ShortFormat);
     if (date != lastDate) {

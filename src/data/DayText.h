@@ -5,6 +5,11 @@
 
 // Day texts: a date as text in the short date format of the user's locale.
 
+// Today's local date: the system's, or the day set by SetToday (a null date gives the system's
+// back). The one place the program asks the clock for the day, so tests can stand on any day.
+QDate Today();
+void SetToday(const QDate &day);
+
 // Today's local date as day text.
 QString TodayDayText();
 // A date as day text.

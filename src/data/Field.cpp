@@ -1,9 +1,9 @@
-#include "data/Field.h"
+#include "Field.h"
 
-#include "data/DataSet.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "ui/Convert.h"
+#include "Convert.h"
+#include "DataSet.h"
+#include "DatabaseError.h"
+#include "DayText.h"
 
 #include <QDate>
 
@@ -45,14 +45,18 @@ QVariant TField::Value() const
     return m_dataSet->CurrentValue(m_index);
 }
 
-QString TField::AsString() const
+QString DisplayText(const QVariant &value)
 {
-    const QVariant value = Value();
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate)
         return DayText(value.toDate());
     return value.toString();
+}
+
+QString TField::AsString() const
+{
+    return DisplayText(Value());
 }
 
 int TField::AsInteger() const

@@ -45,3 +45,7 @@ private:
     int m_size;
     int m_index = -1;
 };
+
+// A column's value as the program shows it, in a field, a grid or a book: empty for null, a day
+// text for a date, the value's own text otherwise.
+QString DisplayText(const QVariant &value);

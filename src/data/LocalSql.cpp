@@ -1,8 +1,8 @@
-#include "data/LocalSql.h"
+#include "LocalSql.h"
 
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/SqlTokenizer.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "SqlTokenizer.h"
 
 #include <QDate>
 
@@ -39,6 +39,13 @@ bool IsAnyWord(const SqlToken *token, std::initializer_list<QStringView> words)
             return true;
     }
     return false;
+}
+
+// A word that ends a select list (and a VALUES clause).
+bool EndsSelectList(const SqlToken *token)
+{
+    return IsAnyWord(token, {u"from", u"where", u"group", u"order", u"limit", u"union", u"except",
+                             u"intersect", u"having"});
 }
 
 // A column name as SQLite reads it, for comparing with the date columns.
@@ -121,8 +128,7 @@ public:
             case SqlToken::Name:
                 if (IsWord(&token, u"select")) {
                     level.selectList = true;
-                } else if (IsAnyWord(&token, {u"from", u"where", u"group", u"order", u"limit",
-                                              u"union", u"except", u"intersect", u"having"})) {
+                } else if (EndsSelectList(&token)) {
                     level.selectList = false;
                     level.valuesClause = false;
                 } else if (IsWord(&token, u"values")) {
@@ -313,9 +319,7 @@ private:
             return;
         const SqlToken *after = Sig(close + 1);
         const bool unaliased = !after || IsOp(after, u",") || IsOp(after, u")") ||
-                               IsOp(after, u";") ||
-                               IsAnyWord(after, {u"from", u"where", u"group", u"order", u"limit",
-                                                 u"union", u"except", u"intersect", u"having"});
+                               IsOp(after, u";") || EndsSelectList(after);
         if (!unaliased)
             return;
         QString written;

@@ -1,4 +1,4 @@
-#include "data/ParadoxHeader.h"
+#include "ParadoxHeader.h"
 
 bool IsParadoxHeader(const QByteArray &head)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/TableColumns.h"
+#include "DataSet.h"
+#include "StoreDescription.h"
+#include "TableColumns.h"
 
 #include <QHash>
 #include <QString>
@@ -14,11 +15,11 @@
 struct pg_conn;
 struct pg_result;
 
-// The register as the table dolvek of a PostgreSQL database, named by a libpq connection string
-// in a file of the working directory (Dolvek.pg). Statements come written as for the register
-// file (?N for literals, :Name parameters, rowid for the key; casts as CAST, never "::") and are
-// rewritten for the server: $N parameters, the key column ID, lower-case names. Every value travels
-// as a bound parameter.
+// The register as a table of a PostgreSQL database (as its description gives it), named by a
+// libpq connection string in a file of the working directory. Statements come written as for the
+// register file (?N for literals, :Name parameters, rowid for the key; casts as CAST, never "::")
+// and are rewritten for the server: $N parameters, the key column ID, lower-case names. Every value
+// travels as a bound parameter.
 //
 // The connection is made again by itself before the next statement once it was lost. A read
 // that lost its connection is read once more on a new one. A write runs in one transaction whose
@@ -29,15 +30,15 @@ class PgStore {
 public:
     // Reads the connection string, connects and checks the register; raises EDatabaseError
     // naming the file and the server's reason.
-    explicit PgStore(const QString &fileName);
+    PgStore(const QString &fileName, const StoreDescription &description);
     ~PgStore();
     PgStore(const PgStore &) = delete;
     PgStore &operator=(const PgStore &) = delete;
 
     // The connection string of a file, refused when it holds a password.
     static QString ReadConnectionString(const QString &fileName);
-    // Creates the register's table with its checks, defaults and indexes in the database of the
-    // connection string; refuses when a table dolvek exists.
+    // Makes the described register's schema (TDatabase's description) in the database of the
+    // connection string; refuses when its table exists.
     static void CreateRegister(const QString &connectionString, const QString &fileName);
 
     const QString &FileName() const { return m_fileName; }
@@ -67,13 +68,12 @@ public:
         qint64 txid = 0;
         qint64 id = -1;
     };
-    // Stores a row of the register (id < 0: a new one, only the assigned columns; else the
-    // assigned columns of row id) and returns the row as stored, ID first. A new letter takes its
-    // running number under a lock on its district and day, as the count of that district's
-    // letters of the day plus one. inDoubt: an earlier store of this pending row whose outcome is
-    // unknown; it is settled first, and set when this store's outcome cannot be learnt.
+    // Stores a new row of the register (only the assigned columns) and returns it as stored, ID
+    // first. It takes its running number as the description counts it. inDoubt: an earlier store
+    // of this pending row whose outcome is unknown; it is settled first, and set when this
+    // store's outcome cannot be learnt.
     TRecord Store(const QStringList &columns, const QVector<bool> &assigned, const TRecord &values,
-                  qint64 id, std::optional<InDoubt> &inDoubt);
+                  std::optional<InDoubt> &inDoubt);
     void Remove(qint64 id);
 
     // Round trips to the server since the connection was made (for the benchmarks).
@@ -88,7 +88,7 @@ private:
         QByteArray sql;
         QStringList names; // of $k beyond the literals
     };
-    static Rewritten Rewrite(const QString &sql, int literalCount);
+    Rewritten Rewrite(const QString &sql, int literalCount) const;
 
     pg_conn *Connection();
     void Disconnect();
@@ -105,6 +105,7 @@ private:
     QString TxidStatus(qint64 txid);
 
     QString m_fileName;
+    StoreDescription m_description;
     QString m_connectionString;
     pg_conn *m_conn = nullptr;
     QHash<QString, Prepared> m_prepared;

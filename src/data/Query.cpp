@@ -1,18 +1,14 @@
-#include "data/Query.h"
+#include "Query.h"
 
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/LocalSql.h"
-#include "data/PgStore.h"
-#include "data/Register.h"
-#include "data/ResultCursor.h"
-#include "data/Statement.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "LocalSql.h"
+#include "PgStore.h"
+#include "ResultCursor.h"
+#include "Statement.h"
+#include "UpdateSQL.h"
 
 #include <sqlite3.h>
-
-#include <QHash>
-#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -20,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Change { None, Modified, Inserted, Deleted };
+enum class Change { None, Modified, Deleted };
 
 struct Row {
     TRecord original; // as read, or as last applied
@@ -28,23 +24,6 @@ struct Row {
     Change change = Change::None;
     quint64 serial = 0;
 };
-
-// A query's text as translated. The same statements come back again and again with the same
-// values, and translating reads day texts against the locale's names, so translations are kept
-// by their text; the locale and the date columns stay the same for the whole run. A text that fails
-// to translate raises and is not kept.
-const TranslatedSql &Translated(const QString &localSql)
-{
-    constexpr int MaxKept = 64;
-    static QHash<QString, TranslatedSql> kept;
-    const auto found = kept.constFind(localSql);
-    if (found != kept.constEnd())
-        return *found;
-    TranslatedSql sql = TranslateLocalSql(localSql, Register::DateColumns());
-    if (kept.size() >= MaxKept)
-        kept.clear();
-    return *kept.insert(localSql, std::move(sql));
-}
 
 } // namespace
 
@@ -116,7 +95,7 @@ void TQuery::DoOpen()
     TDatabase &database = TDatabase::Default();
     if (!database.Server())
         database.Handle();
-    auto cursor = std::make_unique<ResultCursor>(database, Translated(SQL.Text()));
+    auto cursor = std::make_unique<ResultCursor>(database, database.Translate(SQL.Text()));
     // Persistent fields bring their types, so only fields made here may need a first row.
     QVector<TFieldType> types =
         m_persistentFields ? cursor->DeclaredTypes() : cursor->ColumnTypes();
@@ -130,10 +109,9 @@ void TQuery::DoOpen()
     opened.columns = cursor->ColumnNames();
     opened.cursor = std::move(cursor);
     *d = std::move(opened);
-    // Controls bound to the query read it as soon as it opens: read the first row here, so
+    // Controls showing the query read it as soon as it opens: read the first row here, so
     // that a store that cannot be read fails in Open rather than while a control draws.
-    if (isSignalConnected(QMetaMethod::fromSignal(&TDataSet::rowsReset)) ||
-        isSignalConnected(QMetaMethod::fromSignal(&TDataSet::currentChanged)))
+    if (HasControls())
         d->Start();
 }
 
@@ -198,7 +176,7 @@ void TQuery::Insert()
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
-    TDataSet::Insert();
+    throw EDatabaseError(u"A query takes no new rows; they are stored through a table"_s);
 }
 
 void TQuery::Post()
@@ -214,24 +192,10 @@ void TQuery::Cancel()
 void TQuery::InternalPost()
 {
     d->Start();
-    if (m_state == TDataSetState::Edit) {
-        Row &row = d->CurrentRow();
-        row.current = m_buffer;
-        if (row.change == Change::None)
-            row.change = Change::Modified;
-        return;
-    }
-    // A new row goes in before the current one, as it was shown while typed.
-    const size_t at = d->current > 0
-                          ? static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)])
-                          : d->rows.size();
-    const quint64 serial = d->nextSerial++;
-    d->rows.insert(d->rows.begin() + static_cast<std::ptrdiff_t>(at),
-                   Row{TRecord(m_buffer.size()), m_buffer, Change::Inserted, serial});
-    d->Rebuild();
-    d->current = d->RecNoOf(serial);
-    emit rowsReset();
-    emit currentChanged();
+    Row &row = d->CurrentRow();
+    row.current = m_buffer;
+    if (row.change == Change::None)
+        row.change = Change::Modified;
 }
 
 void TQuery::Delete()
@@ -239,19 +203,12 @@ void TQuery::Delete()
     CheckActive();
     if (!CachedUpdates)
         throw EDatabaseError(u"Cannot modify a read-only dataset"_s);
-    if (m_state == TDataSetState::Insert) {
-        Cancel();
-        return;
-    }
     Cancel();
     d->Start();
     if (d->current == 0)
         throw EDatabaseError(u"Cannot delete from an empty dataset"_s);
     const size_t index = static_cast<size_t>(d->visible[static_cast<size_t>(d->current - 1)]);
-    if (d->rows[index].change == Change::Inserted)
-        d->rows.erase(d->rows.begin() + static_cast<std::ptrdiff_t>(index));
-    else
-        d->rows[index].change = Change::Deleted;
+    d->rows[index].change = Change::Deleted;
     d->Rebuild();
     // The next row takes its place; the previous one when it was the last.
     d->current = std::min(d->current, static_cast<int>(d->visible.size()));
@@ -264,7 +221,7 @@ void TQuery::Delete()
 void TQuery::ApplyUpdates()
 {
     CheckActive();
-    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+    if (m_state == TDataSetState::Edit)
         Post();
     if (!UpdatesPending())
         return;
@@ -272,12 +229,11 @@ void TQuery::ApplyUpdates()
         throw EDatabaseError(u"The query has no update object to store its changes"_s);
 
     const auto statementOf = [this](const Row &row) {
-        const TStrings &lines = row.change == Change::Modified   ? UpdateObject->ModifySQL
-                                : row.change == Change::Inserted ? UpdateObject->InsertSQL
-                                                                 : UpdateObject->DeleteSQL;
+        const TStrings &lines =
+            row.change == Change::Modified ? UpdateObject->ModifySQL : UpdateObject->DeleteSQL;
         if (lines.Text().trimmed().isEmpty())
             throw EDatabaseError(u"The update object has no statement for this change"_s);
-        return TranslateLocalSql(lines.Text(), Register::DateColumns());
+        return TDatabase::Default().Translate(lines.Text());
     };
     // The values of a change's slots: the statement's literals, then its named parameters.
     const auto valuesOf = [this](const Row &row, const TranslatedSql &sql) {
@@ -335,7 +291,6 @@ void TQuery::CancelUpdates()
     d->Start();
     const quint64 serial = d->current > 0 ? d->CurrentRow().serial : 0;
     const int recNo = d->current;
-    std::erase_if(d->rows, [](const Row &row) { return row.change == Change::Inserted; });
     for (Row &row : d->rows) {
         row.current = row.original;
         row.change = Change::None;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/Strings.h"
+#include "DataSet.h"
+#include "Strings.h"
 
 class TUpdateSQL;
 
@@ -31,7 +31,7 @@ public:
 
     bool CanModify() const override { return CachedUpdates; }
     void Edit() override;
-    // With cached updates: a new row, stored by the update object's InsertSQL when applied.
+    // Refused: the program stores new letters through the table cursor, never through a query.
     void Insert() override;
     void Post() override;
     void Cancel() override;

@@ -1,4 +1,4 @@
-#include "data/QuotedStr.h"
+#include "QuotedStr.h"
 
 QString QuotedStr(const QString &text)
 {

@@ -1,8 +1,8 @@
-#include "data/ResultCursor.h"
+#include "ResultCursor.h"
 
-#include "data/ColumnValue.h"
-#include "data/Database.h"
-#include "data/PgStore.h"
+#include "ColumnValue.h"
+#include "Database.h"
+#include "PgStore.h"
 
 using namespace Qt::StringLiterals;
 

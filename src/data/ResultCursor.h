@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/LocalSql.h"
-#include "data/Statement.h"
+#include "DataSet.h"
+#include "LocalSql.h"
+#include "Statement.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "data/SqlTokenizer.h"
+#include "SqlTokenizer.h"
 
-#include "data/DatabaseError.h"
+#include "DatabaseError.h"
 
 using namespace Qt::StringLiterals;
 

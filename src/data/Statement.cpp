@@ -1,7 +1,7 @@
-#include "data/Statement.h"
+#include "Statement.h"
 
-#include "data/DatabaseError.h"
-#include "data/StoreError.h"
+#include "DatabaseError.h"
+#include "StoreError.h"
 
 #include <QDate>
 

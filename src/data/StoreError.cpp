@@ -1,6 +1,7 @@
-#include "data/StoreError.h"
+#include "StoreError.h"
 
-#include "data/DatabaseError.h"
+#include "Database.h"
+#include "DatabaseError.h"
 
 #include <QFileInfo>
 
@@ -77,7 +78,7 @@ QString StoreErrorText(int rc, const QString &fileName)
 
 void RaiseStoreError(sqlite3 *db, int rc)
 {
-    QString fileName = u"Dolvek.DB"_s;
+    QString fileName = TDatabase::Default().FileName;
     if (db) {
         if (const char *path = sqlite3_db_filename(db, "main"); path && *path)
             fileName = QFileInfo(QString::fromUtf8(path)).fileName();

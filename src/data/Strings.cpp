@@ -1,4 +1,4 @@
-#include "data/Strings.h"
+#include "Strings.h"
 
 void TStrings::Clear()
 {

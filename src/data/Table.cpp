@@ -1,10 +1,10 @@
-#include "data/Table.h"
+#include "Table.h"
 
-#include "data/ColumnValue.h"
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/PgStore.h"
-#include "data/Statement.h"
+#include "ColumnValue.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "PgStore.h"
+#include "Statement.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +19,7 @@ QString QuotedName(const QString &name)
     return u'"' + quoted + u'"';
 }
 
-// "Dolvek.DB" is the table dolvek.
+// A table named as its file: "Name.DB" is the table Name.
 QString SqlTableName(const QString &tableName)
 {
     if (tableName.endsWith(u".DB"_s, Qt::CaseInsensitive))
@@ -214,6 +214,12 @@ int TTable::RecordSize() const
     return static_cast<int>(d->columns.size());
 }
 
+void TTable::Edit()
+{
+    CheckActive();
+    throw EDatabaseError(u"A stored row is not changed through the table"_s);
+}
+
 void TTable::Insert()
 {
     TDataSet::Insert();
@@ -233,9 +239,7 @@ void TTable::Cancel()
 void TTable::InternalPost()
 {
     if (PgStore *server = d->Server()) {
-        const TRecord stored =
-            server->Store(d->columns, m_assigned, m_buffer,
-                          m_state == TDataSetState::Insert ? -1 : d->currentId, d->inDoubt);
+        const TRecord stored = server->Store(d->columns, m_assigned, m_buffer, d->inDoubt);
         qint64 storedId = -1;
         TRecord row;
         d->Take(stored, storedId, row);
@@ -255,35 +259,19 @@ void TTable::InternalPost()
         }
     }
     Transaction transaction(db);
-    qint64 id = d->currentId;
-    if (m_state == TDataSetState::Insert) {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << u"?"_s + QString::number(i + 1);
-        // Only the assigned columns, so the store's defaults fill the others.
-        const QString sql =
-            names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(QuotedName(d->table))
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << u"?"_s + QString::number(i + 1);
+    // Only the assigned columns, so the store's defaults fill the others.
+    const QString sql = names.isEmpty()
+                            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(QuotedName(d->table))
                             : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
                                   QuotedName(d->table), names.join(u", "_s), marks.join(u", "_s));
-        Statement statement(db, sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement.Bind(i + 1, values[i]);
-        statement.Step();
-        id = sqlite3_last_insert_rowid(db);
-    } else if (!names.isEmpty()) {
-        QStringList sets;
-        for (int i = 0; i < names.size(); ++i)
-            sets << names[i] + u" = ?"_s + QString::number(i + 1);
-        Statement statement(db, u"UPDATE %1 SET %2 WHERE rowid = ?%3"_s
-                                    .arg(QuotedName(d->table), sets.join(u", "_s))
-                                    .arg(values.size() + 1));
-        for (int i = 0; i < values.size(); ++i)
-            statement.Bind(i + 1, values[i]);
-        statement.Bind(static_cast<int>(values.size()) + 1, d->currentId);
-        statement.Step();
-        if (sqlite3_changes(db) != 1)
-            throw EDatabaseError(u"Update failed"_s);
-    }
+    Statement statement(db, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.Bind(i + 1, values[i]);
+    statement.Step();
+    const qint64 id = sqlite3_last_insert_rowid(db);
     qint64 storedId = -1;
     TRecord stored;
     if (!d->Fetch(u"WHERE rowid = ?1 LIMIT 1"_s, {id}, storedId, stored))
@@ -298,12 +286,10 @@ void TTable::InternalPost()
 void TTable::Delete()
 {
     CheckActive();
-    if (m_state == TDataSetState::Insert || m_state == TDataSetState::Edit) {
-        // A pending row or change is only dropped; nothing stored is touched.
-        const bool pendingRow = m_state == TDataSetState::Insert;
+    if (m_state == TDataSetState::Insert) {
+        // A pending row is only dropped; nothing stored is touched.
         Cancel();
-        if (pendingRow)
-            return;
+        return;
     }
     if (d->currentId < 0)
         throw EDatabaseError(u"Cannot delete from an empty table"_s);

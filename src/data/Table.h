@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DataSet.h"
+#include "DataSet.h"
 
 // A table cursor on one table of the register. Opening it never loads the table: it costs the
 // same on a register of a million rows as on an empty one. Insert posts a modified pending row
@@ -12,7 +12,7 @@ public:
     explicit TTable(QObject *parent = nullptr);
     ~TTable() override;
 
-    // "Dolvek.DB" names the table "dolvek" of the register in the working directory.
+    // A table of the register, named as its file name ("Name.DB" names the table "name").
     QString TableName;
 
     int RecordCount() const override;
@@ -20,6 +20,9 @@ public:
     void SetRecNo(int recNo) override;
     QVariant ValueAt(int recNo, int index) const override;
 
+    // Refused: the cursor only adds rows; a stored row is changed through a query's update
+    // object.
+    void Edit() override;
     void Insert() override;
     void Post() override;
     void Cancel() override;

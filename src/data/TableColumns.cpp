@@ -1,6 +1,6 @@
-#include "data/TableColumns.h"
+#include "TableColumns.h"
 
-#include "data/Statement.h"
+#include "Statement.h"
 
 using namespace Qt::StringLiterals;
 

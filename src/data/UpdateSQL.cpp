@@ -1,4 +1,4 @@
-#include "data/UpdateSQL.h"
+#include "UpdateSQL.h"
 
 TUpdateSQL::TUpdateSQL(QObject *parent)
     : QObject(parent)

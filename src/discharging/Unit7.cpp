@@ -1,13 +1,13 @@
-#include "discharging/Unit7.h"
+#include "Unit7.h"
 
-#include "discharging/Unit4.h"
+#include "Unit4.h"
 
-#include "data/DayText.h"
-#include "ui/Appearance.h"
-#include "ui/BitBtn.h"
-#include "ui/ComboBox.h"
-#include "ui/Fonts.h"
-#include "ui/Glyphs.h"
+#include "Appearance.h"
+#include "BitBtn.h"
+#include "ComboBox.h"
+#include "DayText.h"
+#include "Fonts.h"
+#include "Glyphs.h"
 
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>

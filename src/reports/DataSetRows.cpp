@@ -1,10 +1,7 @@
-#include "reports/DataSetRows.h"
+#include "DataSetRows.h"
 
-#include "data/DataSet.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-
-#include <QDate>
+#include "DataSet.h"
+#include "Field.h"
 
 TDataSetRows::TDataSetRows(TDataSet *dataSet)
     : QObject(dataSet)
@@ -39,19 +36,7 @@ QString TDataSetRows::Text(int row, int column) const
 {
     // The text AsString gives, read from any row without moving the cursor (and so without
     // telling the grids bound to the dataset).
-    TField *field = nullptr;
-    for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
-        if (m_dataSet->Fields(i)->Index() == column)
-            field = m_dataSet->Fields(i);
-    }
-    const QVariant value = m_dataSet->ValueAt(row, column);
-    if (value.isNull())
-        return {};
-    if (field && field->DataType() == TFieldType::Date)
-        return DayText(value.toDate());
-    if (field && field->DataType() == TFieldType::Integer)
-        return QString::number(value.toLongLong());
-    return value.toString();
+    return DisplayText(m_dataSet->ValueAt(row, column));
 }
 
 TRowSource *RowsOf(TDataSet *dataSet)

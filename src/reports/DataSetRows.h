@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/RowSource.h"
+#include "RowSource.h"
 
 #include <QObject>
 

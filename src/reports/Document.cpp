@@ -1,4 +1,4 @@
-#include "reports/Document.h"
+#include "Document.h"
 
 const TPrimitive *TPage::Find(const QString &name) const
 {

@@ -1,10 +1,10 @@
-#include "reports/Layout.h"
+#include "Layout.h"
 
-#include "reports/PrintContext.h"
-#include "reports/QRBand.h"
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
-#include "reports/RowSource.h"
+#include "PrintContext.h"
+#include "QRBand.h"
+#include "QRElements.h"
+#include "QuickRep.h"
+#include "RowSource.h"
 
 namespace {
 

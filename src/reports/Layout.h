@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/Document.h"
+#include "Document.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "reports/Painter.h"
+#include "Painter.h"
 
 #include <QPageSize>
 #include <QPainter>

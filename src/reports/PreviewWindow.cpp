@@ -1,9 +1,9 @@
-#include "reports/PreviewWindow.h"
+#include "PreviewWindow.h"
 
-#include "reports/Painter.h"
-#include "reports/Printing.h"
+#include "Painter.h"
+#include "Printing.h"
 
-#include "ui/Application.h"
+#include "Application.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "reports/Printing.h"
+#include "Printing.h"
 
-#include "reports/Painter.h"
+#include "Painter.h"
 
-#include "ui/Application.h"
+#include "Application.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "reports/QRBand.h"
+#include "QRBand.h"
 
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
+#include "QRElements.h"
+#include "QuickRep.h"
 
 TQRBand::TQRBand(TQuickRep *report, TQRBandType type)
     : QObject(report)

@@ -1,9 +1,9 @@
-#include "reports/QRElements.h"
+#include "QRElements.h"
 
-#include "reports/DataSetRows.h"
-#include "reports/QuickRep.h"
-#include "reports/RowSource.h"
-#include "reports/TextLayout.h"
+#include "DataSetRows.h"
+#include "QuickRep.h"
+#include "RowSource.h"
+#include "TextLayout.h"
 
 TQRElement::TQRElement(QObject *parent)
     : QObject(parent)

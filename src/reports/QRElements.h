@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/Document.h"
-#include "reports/PrintContext.h"
+#include "Document.h"
+#include "PrintContext.h"
 
 #include <QFont>
 #include <QObject>

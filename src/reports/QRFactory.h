@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/QRElements.h"
+#include "QRElements.h"
 
 #include <QFont>
 #include <QString>

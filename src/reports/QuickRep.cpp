@@ -1,12 +1,12 @@
-#include "reports/QuickRep.h"
+#include "QuickRep.h"
 
-#include "reports/DataSetRows.h"
-#include "reports/Layout.h"
-#include "reports/PreviewWindow.h"
-#include "reports/QRElements.h"
+#include "DataSetRows.h"
+#include "Layout.h"
+#include "PreviewWindow.h"
+#include "QRElements.h"
 
-#include "data/DayText.h"
-#include "ui/Fonts.h"
+#include "DayText.h"
+#include "Fonts.h"
 
 #include <QEventLoop>
 

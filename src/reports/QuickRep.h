@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/Document.h"
-#include "reports/QRBand.h"
+#include "Document.h"
+#include "QRBand.h"
 
 #include <QFont>
 #include <QObject>

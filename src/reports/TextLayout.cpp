@@ -1,4 +1,4 @@
-#include "reports/TextLayout.h"
+#include "TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,16 +1,16 @@
-#include "reports/Unit5.h"
+#include "Unit5.h"
 
-#include "reports/Unit6.h"
+#include "Unit6.h"
 
-#include "data/DayText.h"
-#include "data/Register.h"
-#include "ui/Appearance.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
-#include "ui/Fonts.h"
-#include "ui/Glyphs.h"
-#include "ui/Label.h"
+#include "Appearance.h"
+#include "BitBtn.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Fonts.h"
+#include "Glyphs.h"
+#include "Label.h"
+#include "LetterRegister.h"
 
 using namespace Qt::StringLiterals;
 

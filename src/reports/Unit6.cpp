@@ -1,11 +1,11 @@
-#include "reports/Unit6.h"
+#include "Unit6.h"
 
-#include "reports/QRElements.h"
-#include "reports/QRFactory.h"
+#include "QRElements.h"
+#include "QRFactory.h"
 
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "ui/Fonts.h"
+#include "Fonts.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 using namespace Qt::StringLiterals;
 

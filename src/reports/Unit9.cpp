@@ -1,10 +1,10 @@
-#include "reports/Unit9.h"
+#include "Unit9.h"
 
-#include "reports/QRElements.h"
-#include "reports/QRFactory.h"
+#include "QRElements.h"
+#include "QRFactory.h"
 
-#include "data/Query.h"
-#include "ui/Fonts.h"
+#include "Fonts.h"
+#include "Query.h"
 
 using namespace Qt::StringLiterals;
 

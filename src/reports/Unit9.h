@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/QuickRep.h"
+#include "QuickRep.h"
 
 class TQRDBText;
 class TQRLabel;

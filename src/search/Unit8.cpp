@@ -1,16 +1,16 @@
-#include "search/Unit8.h"
+#include "Unit8.h"
 
-#include "data/DBGrid.h"
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "ui/Appearance.h"
-#include "ui/BitBtn.h"
-#include "ui/CheckBox.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
-#include "ui/Fonts.h"
-#include "ui/Glyphs.h"
+#include "Appearance.h"
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "DBGrid.h"
+#include "DataSource.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Fonts.h"
+#include "Glyphs.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <QHeaderView>
 

@@ -1,4 +1,4 @@
-#include "ui/ActiveWindow.h"
+#include "ActiveWindow.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/Appearance.h"
+#include "Appearance.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "ui/Application.h"
+#include "Application.h"
 
-#include "ui/ActiveWindow.h"
-#include "ui/Control.h"
-#include "ui/Dispatch.h"
-#include "ui/Fonts.h"
-#include "ui/Form.h"
-#include "ui/Style.h"
+#include "ActiveWindow.h"
+#include "Control.h"
+#include "Dispatch.h"
+#include "Fonts.h"
+#include "Form.h"
+#include "Style.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "ui/BitBtn.h"
+#include "BitBtn.h"
 
-#include "ui/Dispatch.h"
+#include "Dispatch.h"
 
 #include <QKeyEvent>
 

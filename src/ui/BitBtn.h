@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Control.h"
+#include "Control.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "ui/CheckBox.h"
+#include "CheckBox.h"
 
-#include "ui/Dispatch.h"
+#include "Dispatch.h"
 
 TCheckBox::TCheckBox(QWidget *parent)
     : QCheckBox(parent)

@@ -1,6 +1,6 @@
-#include "ui/ComboBox.h"
+#include "ComboBox.h"
 
-#include "ui/TextFilter.h"
+#include "TextFilter.h"
 
 #include <QLineEdit>
 #include <QMenu>

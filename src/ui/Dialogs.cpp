@@ -1,4 +1,4 @@
-#include "ui/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ui/Dispatch.h"
+#include "Dispatch.h"
 
-#include "ui/Dialogs.h"
-#include "ui/Exceptions.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
 
 #include <QString>
 

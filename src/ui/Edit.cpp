@@ -1,9 +1,9 @@
-#include "ui/Edit.h"
+#include "Edit.h"
 
-#include "ui/Dispatch.h"
-#include "ui/Exceptions.h"
-#include "ui/Form.h"
-#include "ui/TextFilter.h"
+#include "Dispatch.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "TextFilter.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

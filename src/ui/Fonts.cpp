@@ -1,4 +1,4 @@
-#include "ui/Fonts.h"
+#include "Fonts.h"
 
 #include <QFontDatabase>
 #include <QHash>

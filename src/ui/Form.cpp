@@ -1,8 +1,8 @@
-#include "ui/Form.h"
+#include "Form.h"
 
-#include "ui/Application.h"
-#include "ui/BitBtn.h"
-#include "ui/Dispatch.h"
+#include "Application.h"
+#include "BitBtn.h"
+#include "Dispatch.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/Label.h"
+#include "Label.h"
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)

@@ -1,6 +1,6 @@
-#include "ui/MainMenu.h"
+#include "MainMenu.h"
 
-#include "ui/Dispatch.h"
+#include "Dispatch.h"
 
 #include <QMenu>
 

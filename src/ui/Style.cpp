@@ -1,4 +1,4 @@
-#include "ui/Style.h"
+#include "Style.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ui/TextFilter.h"
+#include "TextFilter.h"
 
 #include <QAction>
 #include <QApplication>

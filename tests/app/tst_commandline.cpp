@@ -1,5 +1,5 @@
 // The program reads no command line: arguments meant for the toolkit change nothing.
-#include "app/Startup.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -4,16 +4,16 @@
 #include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
-#include "app/Unit1.h"
+#include "Unit1.h"
 
-#include "ui/MainMenu.h"
+#include "MainMenu.h"
 
-#include "reports/QRElements.h"
-#include "reports/Unit9.h"
+#include "QRElements.h"
+#include "Unit9.h"
 
-#include "data/DayText.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
+#include "DayText.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <QtTest>
 

@@ -1,7 +1,8 @@
-#include "data/DayText.h"
-#include "ui/Exceptions.h"
+#include "DayText.h"
+#include "Exceptions.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,37 @@ private slots:
         QCOMPARE(QLocale::system().dateFormat(QLocale::ShortFormat), expected);
         QCOMPARE(TodayDayText(), QDate::currentDate().toString(expected));
         QCOMPARE(ParseDayText(TodayDayText()), QDate::currentDate());
+    }
+
+    // A two-digit year is the one nearest to today, also across a century; equally near, it
+    // stays in today's century.
+    void twoDigitYearAroundACentury_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("00 at the end of 2099") << QDate(2099, 12, 31) << QDate(2100, 1, 1);
+        QTest::newRow("99 at the start of 2100") << QDate(2100, 1, 1) << QDate(2099, 12, 31);
+        QTest::newRow("49 in 2100") << QDate(2100, 6, 1) << QDate(2149, 6, 1);
+        QTest::newRow("51 in 2100") << QDate(2100, 6, 1) << QDate(2051, 6, 1);
+        QTest::newRow("50 in 2100, as near back as ahead")
+            << QDate(2100, 6, 1) << QDate(2150, 6, 1);
+        QTest::newRow("00 in 2050, as near back as ahead")
+            << QDate(2050, 6, 1) << QDate(2000, 6, 1);
+        QTest::newRow("this century's own") << QDate(2026, 12, 22) << QDate(2026, 1, 5);
+    }
+    void twoDigitYearAroundACentury()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, date);
+        SetToday(today);
+        const auto back = qScopeGuard([] { SetToday(QDate()); });
+        QCOMPARE(Today(), today);
+        QCOMPARE(ParseDayText(TodayDayText()), today);
+        const QString text = DayText(date);
+        // The year as the operator types it: two digits but in the C locale's "yyyy".
+        if (!QLocale::system().dateFormat(QLocale::ShortFormat).contains(u"yyyy"_s))
+            QVERIFY2(!text.contains(QString::number(date.year())), qPrintable(text));
+        QCOMPARE(ParseDayText(text), date);
     }
 
     void notADate_data()

@@ -1,13 +1,13 @@
-#include "data/DBEdit.h"
-#include "data/DBGrid.h"
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "data/Table.h"
+#include "Application.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DataSource.h"
+#include "Edit.h"
+#include "Form.h"
+#include "Query.h"
+#include "Table.h"
 #include "support/MessageBoxes.h"
 #include "support/TempRegister.h"
-#include "ui/Application.h"
-#include "ui/Edit.h"
-#include "ui/Form.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/LocalSql.h"
-#include "ui/Exceptions.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "LocalSql.h"
 
 #include <QRandomGenerator>
 #include <QTest>

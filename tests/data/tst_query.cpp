@@ -1,16 +1,17 @@
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/LocalSql.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Register.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "LetterRegister.h"
+#include "LocalSql.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 #include "support/TempRegister.h"
-#include "ui/Exceptions.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -359,6 +360,29 @@ private slots:
         QCOMPARE(list.FieldCount(), 0);
     }
 
+    // What the connection keeps of a register goes when it closes: a store described anew
+    // (here one without day columns) translates the same statement anew.
+    void translationsGoWithTheConnection()
+    {
+        TempRegister reg;
+        Fill(reg);
+        const QStringList lines = {u"select count(broj) from dolvek"_s,
+                                   u"where datum = "_s + QuotedStr(TodayDayText())};
+        const auto count = [&] {
+            TQuery query;
+            SetLines(query, lines);
+            query.Open();
+            return query.Fields(0)->AsInteger();
+        };
+        QCOMPARE(count(), 13);
+        StoreDescription noDays = Register::Description();
+        noDays.dateColumns.clear();
+        TDatabase::Default().Describe(noDays);
+        const auto back =
+            qScopeGuard([] { TDatabase::Default().Describe(Register::Description()); });
+        QCOMPARE(count(), 0); // the day text compared as it is written
+    }
+
     void persistentFieldsBindByName()
     {
         TempRegister reg;
@@ -477,6 +501,18 @@ private slots:
     }
 
     // A text literal beside named parameters keeps its own slot.
+    // New rows go through the table cursor only: a query with cached updates refuses one and
+    // stores nothing, even with an insert statement at hand.
+    void newRowsAreRefused()
+    {
+        const auto stored = m_reg->Select(u"SELECT * FROM dolvek ORDER BY ID"_s);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_query->Insert());
+        QCOMPARE(m_query->State(), TDataSetState::Browse);
+        QVERIFY(!m_query->UpdatesPending());
+        m_query->ApplyUpdates();
+        QCOMPARE(m_reg->Select(u"SELECT * FROM dolvek ORDER BY ID"_s), stored);
+    }
+
     void literalBesideParameters()
     {
         m_update->ModifySQL.Clear();

@@ -1,15 +1,17 @@
 // When a query reads its result: Open checks the statement and the file but reads no row; the
 // first need reads the whole result, which then no longer changes and holds no lock.
 
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/Table.h"
+#include "DataSetModel.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Field.h"
+#include "Query.h"
+#include "Table.h"
 #include "support/RegisterLock.h"
 #include "support/TempRegister.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -145,6 +147,37 @@ private slots:
         RegisterLock holder(m_reg->FilePath());
         QVERIFY(holder.Held());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, Opened({u"select count(*) from dolvek"_s}));
+    }
+
+    // A query shown by a control is read in Open, so what is stored afterwards shows only in its
+    // next Open; one that only something else listens to waits for its first need like any.
+    void controlsShowingAQueryHaveItReadInOpen_data()
+    {
+        QTest::addColumn<QString>("watcher");
+        QTest::addColumn<int>("count");
+        QTest::newRow("nothing") << u"nothing"_s << 6;
+        QTest::newRow("a listener that is no control") << u"spy"_s << 6;
+        QTest::newRow("a grid's model") << u"model"_s << 5;
+        QTest::newRow("a model given another dataset") << u"model moved"_s << 6;
+    }
+    void controlsShowingAQueryHaveItReadInOpen()
+    {
+        QFETCH(QString, watcher);
+        QFETCH(int, count);
+        TQuery query;
+        query.SQL.Add(u"select * from dolvek"_s);
+        std::unique_ptr<QSignalSpy> spy;
+        DataSetModel model;
+        TQuery other;
+        if (watcher == u"spy"_s)
+            spy = std::make_unique<QSignalSpy>(&query, &TDataSet::currentChanged);
+        if (watcher.startsWith(u"model"_s))
+            model.SetDataSet(&query);
+        if (watcher == u"model moved"_s)
+            model.SetDataSet(&other);
+        query.Open();
+        m_reg->Exec(u"INSERT INTO dolvek (RedBr, Reon, Broj) VALUES ('6', '7', '106')"_s);
+        QCOMPARE(query.RecordCount(), count);
     }
 
     // A result is read as a whole: a query of many rows walked row by row meets every row once,

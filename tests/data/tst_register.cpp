@@ -1,8 +1,8 @@
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/Register.h"
-#include "data/Table.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "LetterRegister.h"
+#include "Table.h"
 #include "support/ParadoxHeader.h"
 #include "support/TempRegister.h"
 

@@ -1,8 +1,8 @@
-#include "data/DatabaseError.h"
-#include "data/Register.h"
-#include "data/Table.h"
+#include "DatabaseError.h"
+#include "Exceptions.h"
+#include "LetterRegister.h"
+#include "Table.h"
 #include "support/TempRegister.h"
-#include "ui/Exceptions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +88,12 @@ private slots:
         QCOMPARE(QString::number(table.FieldByName(u"ID"_s)->AsInteger()),
                  reg.Select(u"SELECT ID FROM dolvek"_s)[0][0]);
         QCOMPARE(table.RecNo(), 1);
+
+        // The cursor only adds rows: a stored one is not put into edit, nor changed.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.Edit());
+        QCOMPARE(table.State(), TDataSetState::Browse);
+        QCOMPARE(reg.Select(u"SELECT Broj, Status FROM dolvek"_s),
+                 (QList<QStringList>{{u"123"_s, u"Zaduzena"_s}}));
     }
 
     void untouchedPendingRowIsDropped()
@@ -223,19 +229,6 @@ private slots:
         table.SetRecNo(1);
         QCOMPARE(table.FieldByName(u"Broj"_s)->AsString(), u"a"_s);
         QCOMPARE(moved.count(), 4);
-    }
-
-    void editStoresAStoredRow()
-    {
-        TempRegister reg;
-        reg.AddRow({{u"Broj"_s, u"1"_s}, {u"Status"_s, u"Urucena"_s}});
-        TTable table;
-        OpenTable(table);
-        table.Edit();
-        table.FieldByName(u"Broj"_s)->SetAsString(u"2"_s);
-        table.Post();
-        QCOMPARE(reg.Select(u"SELECT Broj, Status FROM dolvek"_s),
-                 (QList<QStringList>{{u"2"_s, u"Urucena"_s}}));
     }
 };
 

@@ -1,7 +1,7 @@
 // Any text read as a day text is either refused with the program's error or a valid date whose
 // own day text reads back as the same date.
-#include "data/DayText.h"
-#include "ui/Exceptions.h"
+#include "DayText.h"
+#include "Exceptions.h"
 
 #include <QDate>
 

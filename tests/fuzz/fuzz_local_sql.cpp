@@ -1,7 +1,7 @@
 // Any text given to the local SQL translation either translates or raises one of the program's
 // errors; where SQLite accepts a translation, every numbered parameter it reads has its value.
-#include "data/LocalSql.h"
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
+#include "LocalSql.h"
 
 #include <QSet>
 

@@ -5,17 +5,17 @@
 #include "support/PgServer.h"
 #include "support/StoreDriver.h"
 
-#include "app/Startup.h"
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/PgStore.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Register.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "PgStore.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Startup.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,38 +358,6 @@ private slots:
         QCOMPARE(table.State(), TDataSetState::Browse);
         QCOMPARE(folder.Select(u"select redbr, broj from dolvek"_s),
                  (QList<QStringList>{{u"1"_s, u"701"_s}}));
-        TDatabase::Default().Close();
-        passing.kill();
-        passing.waitForFinished();
-    }
-
-    // A change of a stored row whose COMMIT went unanswered is given again; the next new letter
-    // is then stored as a letter of its own, not taken for that change.
-    void changeInDoubtThenNewLetter()
-    {
-        ServerFolder folder;
-        PgServer::Shared().Exec(folder.Database(),
-                                u"insert into dolvek (redbr, reon, broj) values ('1', '5', '9')"_s);
-        QTemporaryDir relayFolder;
-        QProcess dropping;
-        QCOMPARE(StartRelay(dropping, relayFolder.path(), u"drop-exit"_s), QString());
-        ServerFolder::Write(u"Dolvek.pg"_s, u"host=%1 dbname=%2 user=postgres"_s.arg(
-                                                relayFolder.path(), folder.Database()));
-        TTable table;
-        table.TableName = u"Dolvek.DB"_s;
-        table.Open();
-        table.Edit();
-        table.FieldByName(u"Napomena"_s)->SetAsString(u"PROVERENO"_s);
-        QVERIFY(ErrorOf([&] { table.Post(); }).contains(u"Give it again"_s));
-        QVERIFY(dropping.waitForFinished(30000));
-        QProcess passing;
-        QCOMPARE(StartRelay(passing, relayFolder.path(), u"pass"_s), QString());
-        table.Post();
-        table.Insert();
-        FillLetter(table, u"901"_s, 1);
-        table.Post();
-        QCOMPARE(folder.Select(u"select broj, napomena from dolvek order by id"_s),
-                 (QList<QStringList>{{u"9"_s, u"PROVERENO"_s}, {u"901"_s, {}}}));
         TDatabase::Default().Close();
         passing.kill();
         passing.waitForFinished();

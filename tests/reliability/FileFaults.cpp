@@ -1,6 +1,6 @@
 #include "FileFaults.h"
 
-#include "data/Database.h"
+#include "Database.h"
 
 #include <QDir>
 #include <QFile>

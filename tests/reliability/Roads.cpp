@@ -2,10 +2,10 @@
 
 #include "support/Operator.h"
 
-#include "app/Unit1.h"
-#include "charging/Unit2.h"
-#include "ui/CheckBox.h"
-#include "ui/MainMenu.h"
+#include "CheckBox.h"
+#include "MainMenu.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 #include <QCoreApplication>
 

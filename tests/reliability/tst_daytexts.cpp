@@ -9,16 +9,16 @@
 #include "support/ReportRun.h"
 #include "support/RunningProgram.h"
 
-#include "charging/Unit2.h"
-#include "charging/Unit3.h"
-#include "data/DBEdit.h"
-#include "data/DBGrid.h"
-#include "data/DayText.h"
-#include "discharging/Unit4.h"
-#include "reports/Unit5.h"
-#include "reports/Unit6.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
+#include "BitBtn.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
 #include <QtTest>
 

@@ -9,14 +9,14 @@
 #include "support/MessageBoxes.h"
 #include "support/RunningProgram.h"
 
-#include "charging/Unit2.h"
-#include "data/DBEdit.h"
-#include "data/DBGrid.h"
-#include "data/DayText.h"
-#include "discharging/Unit4.h"
-#include "search/Unit8.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
+#include "BitBtn.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit8.h"
 
 #include <QScopeGuard>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // What the fuzz targets found, kept as cases: each translation binds one value for every
 // numbered parameter that SQLite will read in it.
-#include "data/LocalSql.h"
+#include "LocalSql.h"
 
 #include <QRegularExpression>
 #include <QtTest>

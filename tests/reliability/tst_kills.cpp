@@ -6,8 +6,8 @@
 #include "support/StoreDriver.h"
 #include "support/TempRegister.h"
 
-#include "data/DayText.h"
-#include "data/Register.h"
+#include "DayText.h"
+#include "LetterRegister.h"
 
 #include <QFile>
 #include <QHash>

@@ -5,18 +5,18 @@
 
 #include "support/TempRegister.h"
 
-#include "reports/Painter.h"
-#include "reports/PreviewWindow.h"
-#include "reports/QRElements.h"
-#include "reports/Unit5.h"
-#include "reports/Unit6.h"
+#include "Painter.h"
+#include "PreviewWindow.h"
+#include "QRElements.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
-#include "data/DayText.h"
-#include "data/Query.h"
-#include "ui/Application.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
+#include "Application.h"
+#include "BitBtn.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Query.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 #include "TableRows.h"
 #include "support/ReportRun.h"
 
-#include "reports/Layout.h"
-#include "reports/QRBand.h"
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
+#include "Layout.h"
+#include "QRBand.h"
+#include "QRElements.h"
+#include "QuickRep.h"
 
 #include <QtTest>
 

@@ -4,13 +4,13 @@
 #include "TableRows.h"
 #include "support/PrintServer.h"
 
-#include "reports/PreviewWindow.h"
-#include "reports/QRBand.h"
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
+#include "PreviewWindow.h"
+#include "QRBand.h"
+#include "QRElements.h"
+#include "QuickRep.h"
 
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "Application.h"
+#include "Form.h"
 
 #include <QAction>
 #include <QComboBox>

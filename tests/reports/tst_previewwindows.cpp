@@ -3,12 +3,12 @@
 #include "TableRows.h"
 #include "support/WindowSystem.h"
 
-#include "reports/PreviewWindow.h"
-#include "reports/QRBand.h"
-#include "reports/QRElements.h"
-#include "reports/QuickRep.h"
+#include "PreviewWindow.h"
+#include "QRBand.h"
+#include "QRElements.h"
+#include "QuickRep.h"
 
-#include "ui/Application.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // Text in a box of fixed size: centred, wrapped at spaces, only the lines that fit.
-#include "reports/TextLayout.h"
+#include "TextLayout.h"
 
-#include "ui/Fonts.h"
+#include "Fonts.h"
 
 #include <QFontMetricsF>
 #include <QImage>

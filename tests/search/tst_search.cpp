@@ -3,16 +3,16 @@
 #include "support/MessageBoxes.h"
 #include "support/RunningProgram.h"
 
-#include "app/Unit1.h"
-#include "search/Unit8.h"
+#include "Unit1.h"
+#include "Unit8.h"
 
-#include "data/DBGrid.h"
-#include "data/DayText.h"
-#include "data/Query.h"
-#include "ui/BitBtn.h"
-#include "ui/CheckBox.h"
-#include "ui/Edit.h"
-#include "ui/MainMenu.h"
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "DBGrid.h"
+#include "DayText.h"
+#include "Edit.h"
+#include "MainMenu.h"
+#include "Query.h"
 
 #include <QApplication>
 #include <QClipboard>

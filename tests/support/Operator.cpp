@@ -1,6 +1,6 @@
 #include "support/Operator.h"
 
-#include "ui/CheckBox.h"
+#include "CheckBox.h"
 
 #include <QApplication>
 #include <QClipboard>

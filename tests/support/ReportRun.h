@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/Document.h"
-#include "reports/PreviewWindow.h"
-#include "reports/QuickRep.h"
+#include "Document.h"
+#include "PreviewWindow.h"
+#include "QuickRep.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "RunningProgram.h"
 
-#include "app/Startup.h"
-#include "app/Unit1.h"
+#include "Startup.h"
+#include "Unit1.h"
 
-#include "ui/Application.h"
+#include "Application.h"
 
 RunningProgram::RunningProgram()
     : m_application(std::make_unique<TApplication>())

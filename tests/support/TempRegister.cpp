@@ -1,8 +1,8 @@
 #include "support/TempRegister.h"
 
-#include "data/Database.h"
-#include "data/PgStore.h"
-#include "data/Register.h"
+#include "Database.h"
+#include "LetterRegister.h"
+#include "PgStore.h"
 #include "support/PgServer.h"
 
 #include <QDir>

@@ -11,15 +11,16 @@
 // is killed. An outcome is a status written into a row of a query with cached updates and stored
 // by its update object's modify statement. Prints "storing" once the loop runs, then "status <ID>
 // <text>" for every outcome once ApplyUpdates has returned.
-#include "data/Database.h"
-#include "data/DatabaseError.h"
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Table.h"
-#include "data/UpdateSQL.h"
-#include "ui/Exceptions.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DayText.h"
+#include "Exceptions.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
+#include "Table.h"
+#include "UpdateSQL.h"
 
 #include <QCoreApplication>
 
@@ -149,6 +150,7 @@ void StoreCounted(Letters &letters, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     const QStringList args = app.arguments();
     try {
         Letters letters;

@@ -1,6 +1,6 @@
 #include "LetterFixture.h"
 
-#include "data/Register.h"
+#include "LetterRegister.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 // dolvek-backup on real files: copies taken while another process stores letters and is killed
 // at random are whole registers; refusals leave everything as it was.
-#include "data/Register.h"
+#include "LetterRegister.h"
 #include "support/StoreDriver.h"
 #include "support/TempRegister.h"
 #include "support/ToolRun.h"

@@ -3,11 +3,11 @@
 #include "support/TempRegister.h"
 #include "support/ToolRun.h"
 
-#include "data/DayText.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/QuotedStr.h"
-#include "data/Register.h"
+#include "DayText.h"
+#include "Field.h"
+#include "LetterRegister.h"
+#include "Query.h"
+#include "QuotedStr.h"
 
 #include <QDir>
 #include <QFile>

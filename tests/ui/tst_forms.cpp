@@ -2,16 +2,16 @@
 // keypad entry, buttons and message boxes.
 #include "support/MessageBoxes.h"
 
-#include "ui/Appearance.h"
-#include "ui/Application.h"
-#include "ui/BitBtn.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Dispatch.h"
-#include "ui/Edit.h"
-#include "ui/Exceptions.h"
-#include "ui/Form.h"
+#include "Appearance.h"
+#include "Application.h"
+#include "BitBtn.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Dialogs.h"
+#include "Dispatch.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Form.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 // system moves the activation, and outer window sizes from the real frame.
 #include "support/WindowSystem.h"
 
-#include "ui/Application.h"
-#include "ui/Edit.h"
-#include "ui/Form.h"
+#include "Application.h"
+#include "Edit.h"
+#include "Form.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "ui/NumericLocale.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "Backup.h"
 
-#include "data/DatabaseError.h"
-#include "data/Register.h"
+#include "DatabaseError.h"
+#include "LetterRegister.h"
 
 #include <QDate>
 #include <QDir>

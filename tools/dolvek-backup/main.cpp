@@ -2,6 +2,7 @@
 // program may be storing letters in it, and checks the copy before it takes TARGET's name.
 #include "Backup.h"
 
+#include "LetterRegister.h"
 #include "common/CommandLine.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     ToolCommandLine commandLine(
         u"Copies the register Dolvek.DB in the working directory to TARGET, also while Dostava "
         u"is running, and checks the copy. When TARGET is a folder, the copy is "
@@ -24,7 +26,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = commandLine.Process(1);
 
     BackupRequest request;
-    request.source = u"Dolvek.DB"_s;
+    request.source = QString::fromUtf16(Register::FileName);
     request.target = arguments.constFirst();
     request.replace = commandLine.Parser().isSet(force);
     const BackupOutcome outcome = BackupRegister(request);

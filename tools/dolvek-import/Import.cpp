@@ -8,8 +8,8 @@
 #include "ServerRegister.h"
 #include "TextDecoder.h"
 
-#include "data/ParadoxHeader.h"
-#include "data/Register.h"
+#include "LetterRegister.h"
+#include "ParadoxHeader.h"
 
 #include <QDir>
 #include <QFile>

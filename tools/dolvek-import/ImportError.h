@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 // A reason why the old table cannot be moved into a new register.
 class ImportError : public Exception {

@@ -3,7 +3,7 @@
 #include "ImportError.h"
 #include "TextDecoder.h"
 
-#include "data/Register.h"
+#include "LetterRegister.h"
 
 #include <QHash>
 

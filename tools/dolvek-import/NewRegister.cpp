@@ -2,8 +2,8 @@
 
 #include "ImportError.h"
 
-#include "data/Register.h"
-#include "data/StoreError.h"
+#include "LetterRegister.h"
+#include "StoreError.h"
 
 #include <QCoreApplication>
 #include <QDir>

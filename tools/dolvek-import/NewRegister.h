@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Letter.h"
+#include "LetterRegister.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ public:
     // Commits and renames the file to Dolvek.DB; refuses when one appeared meanwhile.
     void Publish();
 
-    static QString FileName() { return QStringLiteral("Dolvek.DB"); }
+    static QString FileName() { return QString::fromUtf16(Register::FileName); }
 
 private:
     void Close();

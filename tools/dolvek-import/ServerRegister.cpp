@@ -2,7 +2,7 @@
 
 #include "ImportError.h"
 
-#include "data/PgStore.h"
+#include "PgStore.h"
 
 #include <QDir>
 #include <QScopeGuard>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Letter.h"
+#include "LetterRegister.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ public:
     void Insert(const Letter &letter);
     void Publish();
 
-    static QString FileName() { return QStringLiteral("Dolvek.pg"); }
+    static QString FileName() { return QString::fromUtf16(Register::ServerFileName); }
 
 private:
     void Exec(const char *sql);

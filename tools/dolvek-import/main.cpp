@@ -5,7 +5,8 @@
 
 #include "common/CommandLine.h"
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
+#include "LetterRegister.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +25,10 @@ QString Day(const std::optional<QDate> &day)
 
 void PrintReport(QTextStream &out, const QString &old, const ImportReport &report, bool server)
 {
-    out << u"Imported %1 into %2"_s.arg(
-               QDir::toNativeSeparators(old),
-               server ? u"the server register named in Dolvek.pg"_s
-                      : QDir::toNativeSeparators(QDir::current().filePath(u"Dolvek.DB"_s)))
+    out << u"Imported %1 into %2"_s.arg(QDir::toNativeSeparators(old),
+                                        server ? u"the server register named in Dolvek.pg"_s
+                                               : QDir::toNativeSeparators(QDir::current().filePath(
+                                                     QString::fromUtf16(Register::FileName))))
         << Qt::endl;
     out << u"rows read: %1"_s.arg(report.rowsRead) << Qt::endl;
     out << u"rows written: %1"_s.arg(report.rowsWritten) << Qt::endl;
@@ -50,6 +51,7 @@ void PrintReport(QTextStream &out, const QString &old, const ImportReport &repor
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     ToolCommandLine commandLine(
         u"Moves a letter register kept as a Paradox table (OLD) into a new register Dolvek.DB "
         u"in the working directory. OLD is only read."_s,

@@ -1,10 +1,10 @@
 // dolvek-init: creates an empty register Dolvek.DB in the working directory. It never replaces
 // one that is there. With --server: creates the register's table in the database that Dolvek.pg
 // in the working directory names, and refuses when the table is there.
+#include "Exceptions.h"
+#include "LetterRegister.h"
+#include "PgStore.h"
 #include "common/CommandLine.h"
-#include "data/PgStore.h"
-#include "data/Register.h"
-#include "ui/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Register::Install();
     ToolCommandLine commandLine(u"Creates an empty register Dolvek.DB in the working directory. "
                                 u"An existing file is never replaced."_s,
                                 u"[--server]"_s);
@@ -24,7 +25,8 @@ int main(int argc, char *argv[])
     commandLine.Process(0);
 
     const bool server = commandLine.Parser().isSet(serverOption);
-    const QString fileName = server ? u"Dolvek.pg"_s : u"Dolvek.DB"_s;
+    const QString fileName = server ? QString::fromUtf16(Register::ServerFileName)
+                                    : QString::fromUtf16(Register::FileName);
     const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(fileName));
     try {
         if (server)

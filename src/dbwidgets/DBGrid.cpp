@@ -1,13 +1,13 @@
-#include "data/DBGrid.h"
+#include "DBGrid.h"
 
-#include "ui/Form.h"
+#include "Form.h"
 
-#include "data/DataSet.h"
-#include "data/DataSetModel.h"
-#include "data/DataSource.h"
-#include "data/DatabaseError.h"
-#include "ui/Dialogs.h"
-#include "ui/Dispatch.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DataSource.h"
+#include "DatabaseError.h"
+#include "Dialogs.h"
+#include "Dispatch.h"
 
 #include <QApplication>
 #include <QHeaderView>

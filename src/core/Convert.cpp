@@ -1,6 +1,6 @@
-#include "ui/Convert.h"
+#include "Convert.h"
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 #include <limits>
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/TableColumns.h"
+#include "StoreDescription.h"
+#include "TableColumns.h"
 
 struct sqlite3;
 
@@ -16,6 +17,15 @@ namespace Register {
 
 inline constexpr int TextWidth = 30;
 inline constexpr char16_t TableName[] = u"dolvek";
+// The register file and the file that names the register on a database server instead.
+inline constexpr char16_t FileName[] = u"Dolvek.DB";
+inline constexpr char16_t ServerFileName[] = u"Dolvek.pg";
+
+// The register as the dataset services hold it.
+StoreDescription Description();
+// Gives the description to the program's connection (TDatabase::Default()) unless it has one:
+// at start-up, by each tool, and by the tests' support at their start.
+void Install();
 
 QStringList ColumnNames();   // in stored order
 QSet<QString> DateColumns(); // lower case

@@ -1,4 +1,4 @@
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 Exception::Exception(const QString &message)
     : m_message(message)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Edit.h"
+#include "Edit.h"
 
 class TDataSet;
 class TDataSource;
@@ -13,6 +13,7 @@ class TDBEdit : public TEdit {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
+    ~TDBEdit() override;
 
     void SetDataSource(TDataSource *dataSource);
     void SetDataField(const QString &fieldName);

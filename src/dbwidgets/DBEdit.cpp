@@ -1,8 +1,8 @@
-#include "data/DBEdit.h"
+#include "DBEdit.h"
 
-#include "data/DataSet.h"
-#include "data/DataSource.h"
-#include "ui/Dispatch.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "Dispatch.h"
 
 #include <QFocusEvent>
 
@@ -10,6 +10,12 @@ TDBEdit::TDBEdit(QWidget *parent)
     : TEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { m_modified = true; });
+}
+
+TDBEdit::~TDBEdit()
+{
+    if (m_dataSet)
+        m_dataSet->DetachControl();
 }
 
 void TDBEdit::SetDataSource(TDataSource *dataSource)
@@ -38,10 +44,13 @@ TField *TDBEdit::Field() const
 
 void TDBEdit::BindDataSet()
 {
-    if (m_dataSet)
+    if (m_dataSet) {
         disconnect(m_dataSet, nullptr, this, nullptr);
+        m_dataSet->DetachControl();
+    }
     m_dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
     if (m_dataSet) {
+        m_dataSet->AttachControl();
         // A new row, another row or another state shows the field anew; a change of some other
         // field of the row must not throw away what is being typed here.
         connect(m_dataSet, &TDataSet::currentChanged, this, [this] { ShowField(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Exceptions.h"
+#include "Exceptions.h"
 
 // An error of the store or of a dataset operation.
 class EDatabaseError : public Exception {
