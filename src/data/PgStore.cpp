@@ -437,7 +437,7 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
                     throw EDatabaseError(
                         u"The register server named in %1 did not confirm the store and cannot "
                         u"be reached now. %2"_s.arg(
-                            m_fileName, inDoubt ? u"It is checked at the next try, so the letter "
+                            m_fileName, inDoubt ? u"It is checked at the next try, so it "
                                                   u"is never stored twice"_s
                                                 : u"Give it again once the server is back"_s));
                 }
