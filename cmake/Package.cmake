@@ -25,10 +25,11 @@ The package brings the program with its launcher and menu entry, the tools
 dolvek-init, dolvek-import (from the old program's Paradox register) and
 dolvek-backup (a checked copy while the program runs), a daily backup timer
 and the operator's guide in Serbian.")
-# The libraries from the binaries; the faces the reports are set in and the message windows of
-# the launcher are needed at run time without being linked.
+# The libraries from the binaries; the faces the reports are set in, the message windows of the
+# launcher and libpq (loaded when a server register is used) are needed at run time without being
+# linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libpq5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity, cups")
 

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QThread>
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ constexpr int OutcomeWaitMs = 100;
 constexpr int MaxOutcomeWaits = 100;
 
 struct ResultFree {
-    void operator()(PGresult *result) const { PQclear(result); }
+    void operator()(PGresult *result) const { Pq().PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -63,10 +63,10 @@ TFieldType FieldTypeOfOid(Oid type)
 
 QVariant ValueOf(const PGresult *result, int row, int column)
 {
-    if (PQgetisnull(result, row, column))
+    if (Pq().PQgetisnull(result, row, column))
         return QVariant();
-    const char *text = PQgetvalue(result, row, column);
-    switch (PQftype(result, column)) {
+    const char *text = Pq().PQgetvalue(result, row, column);
+    switch (Pq().PQftype(result, column)) {
     case Int2Oid:
     case Int4Oid:
     case Int8Oid:
@@ -75,15 +75,15 @@ QVariant ValueOf(const PGresult *result, int row, int column)
     case Float8Oid:
         return QByteArray(text).toDouble();
     default:
-        return QString::fromUtf8(text, PQgetlength(result, row, column));
+        return QString::fromUtf8(text, Pq().PQgetlength(result, row, column));
     }
 }
 
 std::vector<TRecord> Rows(const PGresult *result)
 {
     std::vector<TRecord> rows;
-    const int count = PQntuples(result);
-    const int columns = PQnfields(result);
+    const int count = Pq().PQntuples(result);
+    const int columns = Pq().PQnfields(result);
     rows.reserve(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r) {
         TRecord row(columns);
@@ -127,7 +127,7 @@ qint64 GroupKey(const QVariantList &values)
 
 QString ServerMessage(const PGconn *conn)
 {
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return QString::fromUtf8(Pq().PQerrorMessage(conn)).trimmed();
 }
 
 } // namespace
@@ -148,10 +148,10 @@ QString PgStore::ReadConnectionString(const QString &fileName)
         throw EDatabaseError(u"%1 names no register server: it is empty"_s.arg(fileName));
     // Parsed by libpq itself, so that only a real password keyword is refused.
     char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    PQconninfoOption *options = Pq().PQconninfoParse(connection.toUtf8().constData(), &error);
     if (!options) {
         const QString reason = error ? QString::fromUtf8(error).trimmed() : QString();
-        PQfreemem(error);
+        Pq().PQfreemem(error);
         throw EDatabaseError(u"%1 is not a connection string: %2"_s.arg(fileName, reason));
     }
     bool password = false;
@@ -159,7 +159,7 @@ QString PgStore::ReadConnectionString(const QString &fileName)
         if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
             password = true;
     }
-    PQconninfoFree(options);
+    Pq().PQconninfoFree(options);
     if (password)
         throw EDatabaseError(u"%1 holds a password; passwords belong in ~/.pgpass or the file "
                              u"named by PGPASSFILE, never in %1"_s.arg(fileName));
@@ -186,7 +186,7 @@ PgStore::~PgStore()
 
 PGconn *PgStore::Connection()
 {
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+    if (m_conn && Pq().PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     Disconnect();
     const QByteArray connection = m_connectionString.toUtf8();
@@ -194,15 +194,15 @@ PGconn *PgStore::Connection()
     const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
     const char *values[] = {connection.constData(), "UTF8", "-c datestyle=ISO,YMD", "dostava",
                             nullptr};
-    PGconn *conn = PQconnectdbParams(keywords, values, 1);
+    PGconn *conn = Pq().PQconnectdbParams(keywords, values, 1);
     ++m_roundTrips;
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    if (!conn || Pq().PQstatus(conn) != CONNECTION_OK) {
         const QString reason = conn ? ServerMessage(conn) : u"out of memory"_s;
-        PQfinish(conn);
+        Pq().PQfinish(conn);
         throw EDatabaseError(
             u"The register server named in %1 cannot be reached: %2"_s.arg(m_fileName, reason));
     }
-    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    Pq().PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     m_conn = conn;
     return m_conn;
 }
@@ -212,14 +212,14 @@ void PgStore::Disconnect()
     // Prepared statements belong to the connection.
     m_prepared.clear();
     if (m_conn) {
-        PQfinish(m_conn);
+        Pq().PQfinish(m_conn);
         m_conn = nullptr;
     }
 }
 
 bool PgStore::Lost() const
 {
-    return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+    return !m_conn || Pq().PQstatus(m_conn) != CONNECTION_OK;
 }
 
 void PgStore::RaiseLost(const QString &doing)
@@ -234,8 +234,8 @@ void PgStore::Raise(PGresult *result, const QString &doing)
 {
     if (Lost())
         RaiseLost(doing);
-    const QString state = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    const QString own = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    const QString state = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    const QString own = QString::fromUtf8(Pq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     if (state == u"42501"_s)
         throw EDatabaseError(u"The register server named in %1 does not allow this work (%2)"_s.arg(
             m_fileName, own));
@@ -254,8 +254,8 @@ PGresult *PgStore::Exec(const QByteArray &sql, const QVariantList &values)
         pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
     }
     ++m_roundTrips;
-    return PQexecParams(Connection(), sql.constData(), static_cast<int>(values.size()), nullptr,
-                        pointers.data(), nullptr, nullptr, 0);
+    return Pq().PQexecParams(Connection(), sql.constData(), static_cast<int>(values.size()),
+                             nullptr, pointers.data(), nullptr, nullptr, 0);
 }
 
 PgStore::Rewritten PgStore::Rewrite(const QString &sql, int literalCount) const
@@ -303,17 +303,18 @@ const PgStore::Prepared &PgStore::Prepare(const QString &sql, int literalCount)
     prepared.name = "dostava_" + QByteArray::number(m_nextPrepared++);
     PGconn *conn = Connection();
     ++m_roundTrips;
-    Result made(PQprepare(conn, prepared.name.constData(), rewritten.sql.constData(), 0, nullptr));
-    if (PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+    Result made(
+        Pq().PQprepare(conn, prepared.name.constData(), rewritten.sql.constData(), 0, nullptr));
+    if (Pq().PQresultStatus(made.get()) != PGRES_COMMAND_OK)
         Raise(made.get(), u"Nothing was read or stored; try again"_s);
     ++m_roundTrips;
-    Result described(PQdescribePrepared(conn, prepared.name.constData()));
-    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+    Result described(Pq().PQdescribePrepared(conn, prepared.name.constData()));
+    if (Pq().PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         Raise(described.get(), u"Nothing was read or stored; try again"_s);
-    for (int i = 0; i < PQnfields(described.get()); ++i) {
+    for (int i = 0; i < Pq().PQnfields(described.get()); ++i) {
         prepared.columns.names << RegisterName(m_description,
-                                               QString::fromUtf8(PQfname(described.get(), i)));
-        prepared.columns.types << FieldTypeOfOid(PQftype(described.get(), i));
+                                               QString::fromUtf8(Pq().PQfname(described.get(), i)));
+        prepared.columns.types << FieldTypeOfOid(Pq().PQftype(described.get(), i));
     }
     return *m_prepared.insert(sql, prepared);
 }
@@ -351,10 +352,10 @@ std::vector<TRecord> PgStore::Select(const QString &sql, const QVariantList &val
             pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
         }
         ++m_roundTrips;
-        Result result(PQexecPrepared(Connection(), prepared.name.constData(),
-                                     static_cast<int>(values.size()), pointers.data(), nullptr,
-                                     nullptr, 0));
-        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        Result result(Pq().PQexecPrepared(Connection(), prepared.name.constData(),
+                                          static_cast<int>(values.size()), pointers.data(), nullptr,
+                                          nullptr, 0));
+        if (Pq().PQresultStatus(result.get()) != PGRES_TUPLES_OK)
             Raise(result.get(), u"Nothing was read; try again"_s);
         return Rows(result.get());
     });
@@ -394,8 +395,8 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
             Connection();
             {
                 ++m_roundTrips;
-                Result begun(PQexec(m_conn, "BEGIN"));
-                if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK)
+                Result begun(Pq().PQexec(m_conn, "BEGIN"));
+                if (Pq().PQresultStatus(begun.get()) != PGRES_COMMAND_OK)
                     Raise(begun.get(), notStored);
             }
             m_inTransaction = true;
@@ -404,15 +405,15 @@ template <typename Work> void PgStore::Write(Work work, std::optional<InDoubt> *
             m_inTransaction = false;
             commitSent = true;
             ++m_roundTrips;
-            Result committed(PQexec(m_conn, "COMMIT"));
-            if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
+            Result committed(Pq().PQexec(m_conn, "COMMIT"));
+            if (Pq().PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
                 Raise(committed.get(), notStored);
             return;
         } catch (const EDatabaseError &error) {
             m_inTransaction = false;
             if (!Lost()) {
                 ++m_roundTrips;
-                PQclear(PQexec(m_conn, "ROLLBACK"));
+                Pq().PQclear(Pq().PQexec(m_conn, "ROLLBACK"));
                 throw;
             }
             Disconnect();
@@ -470,13 +471,13 @@ void PgStore::Apply(const std::vector<Change> &changes)
                     pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
                 }
                 ++m_roundTrips;
-                Result result(PQexecPrepared(m_conn, prepared.name.constData(),
-                                             static_cast<int>(values.size()), pointers.data(),
-                                             nullptr, nullptr, 0));
-                const ExecStatusType status = PQresultStatus(result.get());
+                Result result(Pq().PQexecPrepared(m_conn, prepared.name.constData(),
+                                                  static_cast<int>(values.size()), pointers.data(),
+                                                  nullptr, nullptr, 0));
+                const ExecStatusType status = Pq().PQresultStatus(result.get());
                 if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                     Raise(result.get(), u"Nothing was stored; try again"_s);
-                if (qstrcmp(PQcmdTuples(result.get()), "1") != 0)
+                if (qstrcmp(Pq().PQcmdTuples(result.get()), "1") != 0)
                     throw EDatabaseError(u"Update failed"_s);
             }
             return txid.front().value(0).toLongLong();
@@ -586,29 +587,29 @@ void PgStore::CreateRegister(const QString &connectionString, const QString &fil
     const QByteArray connection = connectionString.toUtf8();
     const char *keywords[] = {"dbname", "client_encoding", nullptr};
     const char *values[] = {connection.constData(), "UTF8", nullptr};
-    PGconn *conn = PQconnectdbParams(keywords, values, 1);
-    const auto finish = qScopeGuard([conn] { PQfinish(conn); });
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
+    PGconn *conn = Pq().PQconnectdbParams(keywords, values, 1);
+    const auto finish = qScopeGuard([conn] { Pq().PQfinish(conn); });
+    if (!conn || Pq().PQstatus(conn) != CONNECTION_OK)
         throw EDatabaseError(u"The register server named in %1 cannot be reached: %2"_s.arg(
             fileName, conn ? ServerMessage(conn) : u"out of memory"_s));
-    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    Pq().PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     const StoreDescription &description = TDatabase::Default().Description();
     const QByteArray script = (u"BEGIN;\n"_s + description.serverSchema + u"COMMIT;"_s).toUtf8();
     const QString table = description.table.toLower();
     // Made in one transaction, so a table made meanwhile by another makes this one fail whole.
     const QByteArray existsSql =
         u"SELECT to_regclass('%1') IS NOT NULL"_s.arg(QuotedName(table)).toUtf8();
-    Result exists(PQexec(conn, existsSql.constData()));
-    if (PQresultStatus(exists.get()) != PGRES_TUPLES_OK)
+    Result exists(Pq().PQexec(conn, existsSql.constData()));
+    if (Pq().PQresultStatus(exists.get()) != PGRES_TUPLES_OK)
         throw EDatabaseError(ServerMessage(conn));
-    if (qstrcmp(PQgetvalue(exists.get(), 0, 0), "t") == 0)
+    if (qstrcmp(Pq().PQgetvalue(exists.get(), 0, 0), "t") == 0)
         throw EDatabaseError(
             u"The database named in %1 has a table %2 already; it was left untouched"_s.arg(
                 fileName, table));
-    Result made(PQexec(conn, script.constData()));
-    if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+    Result made(Pq().PQexec(conn, script.constData()));
+    if (Pq().PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
         const QString reason = ServerMessage(conn);
-        PQclear(PQexec(conn, "ROLLBACK"));
+        Pq().PQclear(Pq().PQexec(conn, "ROLLBACK"));
         throw EDatabaseError(
             u"The register could not be made in the database named in %1: %2"_s.arg(fileName,
                                                                                     reason));

@@ -49,6 +49,24 @@ protected:
     }
 };
 
+// The libraries of this process's maps whose file names hold any of `names`.
+QStringList MappedLibraries(const QStringList &names)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {u"/proc/self/maps cannot be read"_s};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        for (const QString &name : names) {
+            if (line.contains('/') && path.section(u'/', -1).startsWith(name) &&
+                !found.contains(path))
+                found << path;
+        }
+    }
+    return found;
+}
+
 void RunSql(const QString &file, const char *sql)
 {
     sqlite3 *db = nullptr;
@@ -82,6 +100,15 @@ private slots:
                                  u"Stampa"_s, u"frmRazlog"_s,  u"frmPretraga"_s};
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(windows[i + 1]->windowTitle(), titles[i]);
+    }
+
+    // The server's client library and what only it pulls in stay out of a program on a register
+    // file: they cost memory and start-up time it never uses.
+    void registerFileMapsNoServerLibrary()
+    {
+        RunningProgram program;
+        QVERIFY(frmNavigator->isVisible());
+        QCOMPARE(MappedLibraries({u"libpq.so"_s, u"libldap"_s, u"libgssapi"_s}), QStringList());
     }
 
     void mainMenuHasFiveMenusAndSixCommandsInOrder()

@@ -10,6 +10,7 @@
 #include "DayText.h"
 #include "Field.h"
 #include "LetterRegister.h"
+#include "LibPq.h"
 #include "PgStore.h"
 #include "Query.h"
 #include "QuotedStr.h"
@@ -112,6 +113,29 @@ class tst_PgRegister : public QObject {
     Q_OBJECT
 
 private slots:
+    // The client library is loaded on the first use of a server register; one that cannot be
+    // loaded, or is not libpq, is named in the error the operator sees, with the loader's reason
+    // (in the operator's language).
+    void clientLibraryRefused_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << u"libpq-missing.so.5"_s
+                                 << u"The register server's client library libpq-missing.so.5 "
+                                    u"cannot be loaded: libpq-missing.so.5: "_s;
+        QTest::newRow("not libpq") << u"libsqlite3.so.0"_s
+                                   << u"The register server's client library libsqlite3.so.0 "
+                                      u"has no PQclear"_s;
+    }
+    void clientLibraryRefused()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, expected);
+        const QString error = ErrorOf([&] { LibPq::Load(QFile::encodeName(library).constData()); });
+        QVERIFY2(error.startsWith(expected), qPrintable(error));
+        QVERIFY2(error.size() > expected.size() + 1, qPrintable(error));
+    }
+
     void startupRefusals_data()
     {
         QTest::addColumn<QString>("connection");

@@ -1,9 +1,10 @@
 #include "support/PgServer.h"
 
+#include "LibPq.h"
+
 #include <QDir>
 #include <QProcess>
 
-#include <libpq-fe.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -16,11 +17,20 @@ namespace {
 
 const QString Bin = u"/usr/lib/postgresql/15/bin/"_s;
 
+// A connection by the connection string, through the same library the program loads.
+PGconn *Connect(const QString &connection)
+{
+    const QByteArray text = connection.toUtf8();
+    const char *keywords[] = {"dbname", nullptr};
+    const char *values[] = {text.constData(), nullptr};
+    return Pq().PQconnectdbParams(keywords, values, 1);
+}
+
 struct ConnFree {
-    void operator()(PGconn *conn) const { PQfinish(conn); }
+    void operator()(PGconn *conn) const { Pq().PQfinish(conn); }
 };
 struct ResultFree {
-    void operator()(PGresult *result) const { PQclear(result); }
+    void operator()(PGresult *result) const { Pq().PQclear(result); }
 };
 
 } // namespace
@@ -112,10 +122,9 @@ QString PgServer::NewDatabase()
 QList<QStringList> PgServer::Select(const QString &database, const QString &sql,
                                     const QVariantList &values) const
 {
-    std::unique_ptr<PGconn, ConnFree> conn(
-        PQconnectdb(ConnectionString(database).toUtf8().constData()));
-    if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(conn.get()));
+    std::unique_ptr<PGconn, ConnFree> conn(Connect(ConnectionString(database)));
+    if (Pq().PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(Pq().PQerrorMessage(conn.get()));
     std::vector<QByteArray> texts;
     std::vector<const char *> pointers;
     texts.reserve(static_cast<size_t>(values.size()));
@@ -124,18 +133,18 @@ QList<QStringList> PgServer::Select(const QString &database, const QString &sql,
         pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
     }
     std::unique_ptr<PGresult, ResultFree> result(
-        PQexecParams(conn.get(), sql.toUtf8().constData(), static_cast<int>(values.size()), nullptr,
-                     pointers.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = PQresultStatus(result.get());
+        Pq().PQexecParams(conn.get(), sql.toUtf8().constData(), static_cast<int>(values.size()),
+                          nullptr, pointers.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = Pq().PQresultStatus(result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        throw std::runtime_error(PQerrorMessage(conn.get()));
+        throw std::runtime_error(Pq().PQerrorMessage(conn.get()));
     QList<QStringList> rows;
-    for (int r = 0; r < PQntuples(result.get()); ++r) {
+    for (int r = 0; r < Pq().PQntuples(result.get()); ++r) {
         QStringList row;
-        for (int c = 0; c < PQnfields(result.get()); ++c)
-            row << (PQgetisnull(result.get(), r, c)
+        for (int c = 0; c < Pq().PQnfields(result.get()); ++c)
+            row << (Pq().PQgetisnull(result.get(), r, c)
                         ? QString()
-                        : QString::fromUtf8(PQgetvalue(result.get(), r, c)));
+                        : QString::fromUtf8(Pq().PQgetvalue(result.get(), r, c)));
         rows << row;
     }
     return rows;
@@ -143,12 +152,11 @@ QList<QStringList> PgServer::Select(const QString &database, const QString &sql,
 
 void PgServer::Exec(const QString &database, const QString &sql) const
 {
-    std::unique_ptr<PGconn, ConnFree> conn(
-        PQconnectdb(ConnectionString(database).toUtf8().constData()));
-    if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(conn.get()));
-    std::unique_ptr<PGresult, ResultFree> result(PQexec(conn.get(), sql.toUtf8().constData()));
-    const ExecStatusType status = PQresultStatus(result.get());
+    std::unique_ptr<PGconn, ConnFree> conn(Connect(ConnectionString(database)));
+    if (Pq().PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(Pq().PQerrorMessage(conn.get()));
+    std::unique_ptr<PGresult, ResultFree> result(Pq().PQexec(conn.get(), sql.toUtf8().constData()));
+    const ExecStatusType status = Pq().PQresultStatus(result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        throw std::runtime_error(PQerrorMessage(conn.get()));
+        throw std::runtime_error(Pq().PQerrorMessage(conn.get()));
 }

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QScopeGuard>
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,18 +53,18 @@ ServerRegister::ServerRegister(const QString &folder)
     const QByteArray connection = PgStore::ReadConnectionString(file).toUtf8();
     const char *keywords[] = {"dbname", "client_encoding", "options", nullptr};
     const char *values[] = {connection.constData(), "UTF8", "-c datestyle=ISO,YMD", nullptr};
-    m_conn = PQconnectdbParams(keywords, values, 1);
+    m_conn = Pq().PQconnectdbParams(keywords, values, 1);
     // A refused register leaves no connection behind: the destructor does not run.
-    auto finish = qScopeGuard([this] { PQfinish(m_conn); });
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    auto finish = qScopeGuard([this] { Pq().PQfinish(m_conn); });
+    if (Pq().PQstatus(m_conn) != CONNECTION_OK)
         Fail(u"The register server named in %1 cannot be reached"_s.arg(FileName()));
     Exec("BEGIN");
     // Other writers wait until the import is committed or rolled back; readers go on.
     Exec("LOCK TABLE dolvek IN EXCLUSIVE MODE");
-    PGresult *result = PQexec(m_conn, "SELECT EXISTS (SELECT 1 FROM dolvek)");
-    const bool letters =
-        PQresultStatus(result) == PGRES_TUPLES_OK && qstrcmp(PQgetvalue(result, 0, 0), "t") == 0;
-    PQclear(result);
+    PGresult *result = Pq().PQexec(m_conn, "SELECT EXISTS (SELECT 1 FROM dolvek)");
+    const bool letters = Pq().PQresultStatus(result) == PGRES_TUPLES_OK &&
+                         qstrcmp(Pq().PQgetvalue(result, 0, 0), "t") == 0;
+    Pq().PQclear(result);
     if (letters)
         throw ImportError(u"The server register named in %1 already holds letters; it was left "
                           u"untouched. Import only into an empty register"_s.arg(FileName()));
@@ -72,9 +72,9 @@ ServerRegister::ServerRegister(const QString &folder)
     for (const QString &column : Letter::TextColumns())
         columns << column.toLower();
     const QByteArray copy = u"COPY dolvek (%1) FROM STDIN"_s.arg(columns.join(u", "_s)).toUtf8();
-    result = PQexec(m_conn, copy.constData());
-    const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
-    PQclear(result);
+    result = Pq().PQexec(m_conn, copy.constData());
+    const bool copying = Pq().PQresultStatus(result) == PGRES_COPY_IN;
+    Pq().PQclear(result);
     if (!copying)
         Fail(u"The server register cannot take the letters"_s);
     finish.dismiss();
@@ -83,20 +83,21 @@ ServerRegister::ServerRegister(const QString &folder)
 ServerRegister::~ServerRegister()
 {
     // Ending the connection with the transaction open rolls it back.
-    PQfinish(m_conn);
+    Pq().PQfinish(m_conn);
 }
 
 void ServerRegister::Fail(const QString &doing)
 {
-    throw ImportError(u"%1: %2"_s.arg(doing, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+    throw ImportError(
+        u"%1: %2"_s.arg(doing, QString::fromUtf8(Pq().PQerrorMessage(m_conn)).trimmed()));
 }
 
 void ServerRegister::Exec(const char *sql)
 {
-    PGresult *result = PQexec(m_conn, sql);
-    const ExecStatusType status = PQresultStatus(result);
+    PGresult *result = Pq().PQexec(m_conn, sql);
+    const ExecStatusType status = Pq().PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    PQclear(result);
+    Pq().PQclear(result);
     if (!ok)
         Fail(u"The server register refused %1"_s.arg(QString::fromUtf8(sql)));
 }
@@ -112,7 +113,8 @@ void ServerRegister::Insert(const Letter &letter)
     }
     m_buffer += '\n';
     if (m_buffer.size() >= FlushBytes) {
-        if (PQputCopyData(m_conn, m_buffer.constData(), static_cast<int>(m_buffer.size())) != 1)
+        if (Pq().PQputCopyData(m_conn, m_buffer.constData(), static_cast<int>(m_buffer.size())) !=
+            1)
             Fail(u"The letters could not be sent to the server"_s);
         m_buffer.clear();
     }
@@ -121,16 +123,16 @@ void ServerRegister::Insert(const Letter &letter)
 void ServerRegister::Publish()
 {
     if (!m_buffer.isEmpty() &&
-        PQputCopyData(m_conn, m_buffer.constData(), static_cast<int>(m_buffer.size())) != 1)
+        Pq().PQputCopyData(m_conn, m_buffer.constData(), static_cast<int>(m_buffer.size())) != 1)
         Fail(u"The letters could not be sent to the server"_s);
     m_buffer.clear();
-    if (PQputCopyEnd(m_conn, nullptr) != 1)
+    if (Pq().PQputCopyEnd(m_conn, nullptr) != 1)
         Fail(u"The letters could not be sent to the server"_s);
-    PGresult *result = PQgetResult(m_conn);
-    const bool copied = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    while ((result = PQgetResult(m_conn)))
-        PQclear(result);
+    PGresult *result = Pq().PQgetResult(m_conn);
+    const bool copied = Pq().PQresultStatus(result) == PGRES_COMMAND_OK;
+    Pq().PQclear(result);
+    while ((result = Pq().PQgetResult(m_conn)))
+        Pq().PQclear(result);
     if (!copied)
         Fail(u"The server register refused the letters"_s);
     // New letters take IDs after the imported ones.
