@@ -7,10 +7,16 @@
 #include "Setup.h"
 
 #include "Database.h"
+#include "LetterRegister.h"
 #include "Query.h"
 #include "Table.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -56,18 +62,24 @@ const char *Statements[] = {"select count(status) from dolvek",
                             "select * from dolvek order by redbr", "select count(ars) from dolvek",
                             "select count(ar) from dolvek"};
 
-// The same opening with the bare API: the connection as the program makes it, the check of the
-// table's columns, the first row of the table, and the four statements prepared. `run`: each
-// statement also stepped to its first row, which is what an opening that reads its result pays.
+// The same opening with the bare API: the look for a server register's file beside the register
+// (both are refused), the connection as the program makes it, the check of the table's columns'
+// names, types, defaults and key and of its kind, the first row of the table, and
+// the four statements prepared. `run`: each statement also stepped to its first row, which is
+// what an opening that reads its result pays.
 void BareRun(benchmark::State &state, bool run)
 {
     const QString file = Setup::Use(static_cast<int>(state.range(0)));
+    const QByteArray serverFile = QFile::encodeName(
+        QFileInfo(file).dir().filePath(QString::fromUtf16(Register::ServerFileName)));
     for (auto _ : state) {
+        benchmark::DoNotOptimize(access(serverFile.constData(), F_OK));
         sqlite3 *db = Bare::Open(file);
-        {
-            Bare::Stmt columns(db, "PRAGMA table_info(dolvek)");
-            while (columns.Step())
-                columns.ReadRow();
+        for (const char *sql :
+             {"PRAGMA main.table_info(\"dolvek\")", "PRAGMA main.table_list(\"dolvek\")"}) {
+            Bare::Stmt schema(db, sql);
+            while (schema.Step())
+                schema.ReadRow();
         }
         {
             Bare::Stmt first(db, "SELECT rowid, * FROM dolvek ORDER BY rowid LIMIT 1");

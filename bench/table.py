@@ -56,6 +56,13 @@ for op in ops:
         present = [t for t in times if t]
         row.append("%.2f" % (present[-1][0] / present[0][0]) if len(present) > 1 else "")
         rows.append(row)
+        # The start-up's fair reference: the bare window with one text field, the floor of any
+        # window that shows text.
+        fields = [medians.get((op, "bare with a field", s)) for s in sizes]
+        if variant == "program" and any(fields):
+            rows.append(["  × bare with a field"] + [""] * len(sizes) +
+                        ["%.2f" % (t[0] / f[0]) if t and f else "" for t, f in zip(times, fields)] +
+                        [""])
         rss = [t[1].get("rss_MB") if t else None for t in times]
         if any(r is not None for r in rss):
             rows.append(["  memory at main window" if variant == "program" else

@@ -144,33 +144,58 @@ void MoveIntoPlace(const QString &from, const QString &to)
         throw EDatabaseError(u"The register %1 could not be created"_s.arg(to));
 }
 
+// What the file declares of the table: its kind, its row numbers and each column's name, type,
+// default and key, read once at the opening. Two pragmas: one statement joining their table-valued
+// forms (pragma_table_info, pragma_table_list) takes about 100 µs more than both.
+struct Declared {
+    QString kind; // table or view; empty when there is none
+    bool withoutRowid = false;
+    struct Column {
+        TTableColumn column;
+        QVariant defaultValue;
+        bool key = false;
+    };
+    QList<Column> columns;
+};
+
+Declared ReadDeclarations(sqlite3 *db, const QString &file)
+{
+    Declared declared;
+    try {
+        Statement info(db, u"PRAGMA main.table_info(\"dolvek\")"_s);
+        while (info.Step())
+            declared.columns.append({{info.Value(1).toString(), info.Value(2).toString()},
+                                     info.Value(4),
+                                     info.Value(5).toLongLong() != 0});
+        Statement list(db, u"PRAGMA main.table_list(\"dolvek\")"_s);
+        if (list.Step()) {
+            declared.kind = list.Value(2).toString();
+            declared.withoutRowid = list.Value(4).toLongLong() != 0;
+        }
+    } catch (const EDatabaseError &error) {
+        throw EDatabaseError(u"%1 is not a Dostava register: %2"_s.arg(file, error.Message()));
+    }
+    return declared;
+}
+
 // The kind of object, the key, the declared types and the defaults, as the creation makes them:
 // a table that only has the right column names would store letters that nothing finds.
-void CheckDeclarations(sqlite3 *db, const QString &file)
+void CheckDeclarations(const Declared &declared, const QString &file)
 {
     const auto refuse = [&](const QString &what) {
         throw EDatabaseError(u"%1 is not a Dostava register: %2"_s.arg(file, what));
     };
-    {
-        Statement list(db, u"PRAGMA main.table_list(\"dolvek\")"_s);
-        if (list.Step()) {
-            const QString type = list.Value(2).toString();
-            if (type != u"table"_s)
-                refuse(u"dolvek is a %1, not a table"_s.arg(type));
-            if (list.Value(4).toLongLong() != 0)
-                refuse(u"the table dolvek has no row numbers (WITHOUT ROWID)"_s);
-        }
-    }
-    Statement info(db, u"PRAGMA main.table_info(\"dolvek\")"_s);
+    if (declared.kind != u"table"_s)
+        refuse(u"dolvek is a %1, not a table"_s.arg(declared.kind));
+    if (declared.withoutRowid)
+        refuse(u"the table dolvek has no row numbers (WITHOUT ROWID)"_s);
     QStringList wrong;
     bool idIsKey = false;
     int keyColumns = 0;
-    while (info.Step()) {
-        const QString column = info.Value(1).toString();
-        const QString declared = info.Value(2).toString();
-        const QVariant defaultValue = info.Value(4);
-        const bool key = info.Value(5).toLongLong() != 0;
-        keyColumns += key ? 1 : 0;
+    for (const Declared::Column &info : declared.columns) {
+        const QString &column = info.column.name;
+        const QString &type = info.column.declaredType;
+        keyColumns += info.key ? 1 : 0;
         QString expected;
         for (const QString &registerColumn : Register::ColumnNames()) {
             if (registerColumn.compare(column, Qt::CaseInsensitive) == 0)
@@ -179,12 +204,12 @@ void CheckDeclarations(sqlite3 *db, const QString &file)
         if (expected.isEmpty())
             continue; // a column of its own is no harm: nothing the program stores goes there
         if (expected == u"ID"_s)
-            idIsKey = key;
+            idIsKey = info.key;
         const ColumnKind kind = KindOf(expected);
-        if (declared.compare(kind.type, Qt::CaseInsensitive) != 0)
+        if (type.compare(kind.type, Qt::CaseInsensitive) != 0)
             wrong << u"%1 is declared %2, not %3"_s.arg(
-                expected, declared.isEmpty() ? u"without a type"_s : declared, kind.type);
-        const QString given = defaultValue.isNull() ? QString() : defaultValue.toString();
+                expected, type.isEmpty() ? u"without a type"_s : type, kind.type);
+        const QString given = info.defaultValue.isNull() ? QString() : info.defaultValue.toString();
         if (given != kind.defaultValue)
             wrong << u"%1 defaults to %2, not %3"_s.arg(
                 expected, given.isEmpty() ? u"nothing"_s : given,
@@ -272,17 +297,12 @@ QList<TTableColumn> Verify(sqlite3 *db)
         return path && *path ? QFileInfo(QString::fromUtf8(path)).fileName()
                              : QString::fromUtf16(FileName);
     }();
-    QList<TTableColumn> columns;
-    try {
-        columns = ReadTableColumns(db, QString::fromUtf16(TableName));
-    } catch (const EDatabaseError &error) {
-        throw EDatabaseError(u"%1 is not a Dostava register: %2"_s.arg(name, error.Message()));
-    }
-    if (columns.isEmpty())
+    const Declared declared = ReadDeclarations(db, name);
+    if (declared.columns.isEmpty())
         throw EDatabaseError(u"%1 is not a Dostava register: it has no table dolvek"_s.arg(name));
     QSet<QString> present;
-    for (const TTableColumn &column : std::as_const(columns))
-        present.insert(column.name.toLower());
+    for (const Declared::Column &column : declared.columns)
+        present.insert(column.column.name.toLower());
     QStringList missing;
     for (const QString &column : ColumnNames()) {
         if (!present.contains(column.toLower()))
@@ -292,7 +312,10 @@ QList<TTableColumn> Verify(sqlite3 *db)
         throw EDatabaseError(
             u"%1 is not a Dostava register: the table dolvek lacks the column%2 %3"_s.arg(
                 name, missing.size() > 1 ? u"s"_s : QString(), missing.join(u", "_s)));
-    CheckDeclarations(db, name);
+    CheckDeclarations(declared, name);
+    QList<TTableColumn> columns;
+    for (const Declared::Column &column : declared.columns)
+        columns.append(column.column);
     return columns;
 }
 
