@@ -77,17 +77,34 @@ PrivatePrintServer::PrivatePrintServer(const QStringList &queues)
     }
     for (const QString &queue : queues) {
         const QString output =
-            Run(u"lpadmin"_s, {u"-p"_s, queue, u"-E"_s, u"-v"_s, u"file:///dev/null"_s}, &status);
-        if (status != 0) {
+            Administer({u"-p"_s, queue, u"-E"_s, u"-v"_s, u"file:///dev/null"_s}, deadline);
+        if (!output.isNull()) {
             m_error = u"lpadmin could not add %1: %2"_s.arg(queue, output);
             return;
         }
     }
     if (!queues.isEmpty()) {
-        Run(u"lpadmin"_s, {u"-d"_s, queues.last()}, &status);
-        if (status != 0)
-            m_error = u"lpadmin could not make %1 the default"_s.arg(queues.last());
+        const QString output = Administer({u"-d"_s, queues.last()}, deadline);
+        if (!output.isNull())
+            m_error = u"lpadmin could not make %1 the default: %2"_s.arg(queues.last(), output);
     }
+}
+
+QString PrivatePrintServer::Administer(const QStringList &arguments,
+                                       const QDeadlineTimer &deadline) const
+{
+    // A scheduler that has just started, or that writes its printers' files after a change, now
+    // and then drops a client's connection ("Bad file descriptor"); what counts is that the change
+    // is made before the deadline.
+    QString output;
+    int status = -1;
+    do {
+        output = Run(u"lpadmin"_s, arguments, &status);
+        if (status == 0)
+            return QString();
+        QThread::msleep(50);
+    } while (!deadline.hasExpired() && m_scheduler.state() == QProcess::Running);
+    return output.isNull() ? u""_s : output;
 }
 
 PrivatePrintServer::~PrivatePrintServer()

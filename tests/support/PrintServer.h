@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ public:
 
 private:
     bool WriteFile(const QString &name, const QByteArray &text);
+    // Runs lpadmin until it succeeds or the deadline passes; a null text on success, else its
+    // last output.
+    QString Administer(const QStringList &arguments, const QDeadlineTimer &deadline) const;
 
     QTemporaryDir m_dir;
     QProcess m_scheduler;
