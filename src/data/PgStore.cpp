@@ -103,6 +103,25 @@ QByteArray TextOf(const QVariant &value)
     return value.toString().toUtf8();
 }
 
+// A statement's values as libpq takes them: texts, and a null pointer for NULL.
+class ParameterTexts {
+public:
+    explicit ParameterTexts(const QVariantList &values)
+    {
+        m_texts.reserve(static_cast<size_t>(values.size()));
+        for (const QVariant &value : values) {
+            m_texts.push_back(value.isNull() ? QByteArray() : TextOf(value));
+            m_pointers.push_back(value.isNull() ? nullptr : m_texts.back().constData());
+        }
+    }
+    int Count() const { return static_cast<int>(m_pointers.size()); }
+    const char *const *Values() const { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char *> m_pointers;
+};
+
 QString QuotedName(const QString &name)
 {
     QString quoted = name;
@@ -246,16 +265,10 @@ void PgStore::Raise(PGresult *result, const QString &doing)
 
 PGresult *PgStore::Exec(const QByteArray &sql, const QVariantList &values)
 {
-    std::vector<QByteArray> texts;
-    std::vector<const char *> pointers;
-    texts.reserve(static_cast<size_t>(values.size()));
-    for (const QVariant &value : values) {
-        texts.push_back(value.isNull() ? QByteArray() : TextOf(value));
-        pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
-    }
+    const ParameterTexts parameters(values);
     ++m_roundTrips;
-    return Pq().PQexecParams(Connection(), sql.constData(), static_cast<int>(values.size()),
-                             nullptr, pointers.data(), nullptr, nullptr, 0);
+    return Pq().PQexecParams(Connection(), sql.constData(), parameters.Count(), nullptr,
+                             parameters.Values(), nullptr, nullptr, 0);
 }
 
 PgStore::Rewritten PgStore::Rewrite(const QString &sql, int literalCount) const
@@ -344,17 +357,11 @@ std::vector<TRecord> PgStore::Select(const QString &sql, const QVariantList &val
 {
     return Read([&] {
         const Prepared &prepared = Prepare(sql, static_cast<int>(values.size()));
-        std::vector<QByteArray> texts;
-        std::vector<const char *> pointers;
-        texts.reserve(static_cast<size_t>(values.size()));
-        for (const QVariant &value : values) {
-            texts.push_back(value.isNull() ? QByteArray() : TextOf(value));
-            pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
-        }
+        const ParameterTexts parameters(values);
         ++m_roundTrips;
         Result result(Pq().PQexecPrepared(Connection(), prepared.name.constData(),
-                                          static_cast<int>(values.size()), pointers.data(), nullptr,
-                                          nullptr, 0));
+                                          parameters.Count(), parameters.Values(), nullptr, nullptr,
+                                          0));
         if (Pq().PQresultStatus(result.get()) != PGRES_TUPLES_OK)
             Raise(result.get(), u"Nothing was read; try again"_s);
         return Rows(result.get());
@@ -463,17 +470,11 @@ void PgStore::Apply(const std::vector<Change> &changes)
             for (const Change &change : changes) {
                 const QVariantList &values = change.values;
                 const Prepared &prepared = Prepare(change.sql, static_cast<int>(values.size()));
-                std::vector<QByteArray> texts;
-                std::vector<const char *> pointers;
-                texts.reserve(static_cast<size_t>(values.size()));
-                for (const QVariant &value : values) {
-                    texts.push_back(value.isNull() ? QByteArray() : TextOf(value));
-                    pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
-                }
+                const ParameterTexts parameters(values);
                 ++m_roundTrips;
                 Result result(Pq().PQexecPrepared(m_conn, prepared.name.constData(),
-                                                  static_cast<int>(values.size()), pointers.data(),
-                                                  nullptr, nullptr, 0));
+                                                  parameters.Count(), parameters.Values(), nullptr,
+                                                  nullptr, 0));
                 const ExecStatusType status = Pq().PQresultStatus(result.get());
                 if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                     Raise(result.get(), u"Nothing was stored; try again"_s);
