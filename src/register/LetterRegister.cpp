@@ -37,6 +37,31 @@ ColumnKind KindOf(const QString &column)
     return {u"TEXT"_s, QString()};
 }
 
+// The indexes the statements select through, the same on both stores (a server names its columns
+// in lower case).
+QString IndexStatements(bool server)
+{
+    struct Index {
+        QString name;
+        QString columns;
+    };
+    const Index indexes[] = {
+        // Count, list and overprint of a district's day, in running-number order.
+        {u"dolvek_reon_datum"_s, u"Reon, Datum, RedBr"_s},
+        // The summary book: one day grouped by district, counted from the index alone.
+        {u"dolvek_datum"_s, u"Datum, Reon, Status, Vrsta, Ars, Ar"_s},
+        // The search by letter number.
+        {u"dolvek_broj"_s, u"Broj"_s},
+        // Lists of the whole register in running-number order, without sorting it.
+        {u"dolvek_redbr"_s, u"RedBr"_s},
+    };
+    QString sql;
+    for (const Index &index : indexes)
+        sql += u"CREATE INDEX %1 ON dolvek (%2);\n"_s.arg(
+            index.name, server ? index.columns.toLower() : index.columns);
+    return sql;
+}
+
 QString Schema()
 {
     QStringList columns;
@@ -59,16 +84,8 @@ QString Schema()
             column += u" CHECK (length(%1) <= %2)"_s.arg(name).arg(Register::TextWidth);
         columns << column;
     }
-    return u"CREATE TABLE dolvek (\n  "_s + columns.join(u",\n  "_s) +
-           u"\n);\n"
-           // Count, list and overprint of a district's day, in running-number order.
-           u"CREATE INDEX dolvek_reon_datum ON dolvek (Reon, Datum, RedBr);\n"
-           // The summary book: one day grouped by district, counted from the index alone.
-           u"CREATE INDEX dolvek_datum ON dolvek (Datum, Reon, Status, Vrsta, Ars, Ar);\n"
-           // The search by letter number.
-           u"CREATE INDEX dolvek_broj ON dolvek (Broj);\n"
-           // Lists of the whole register in running-number order, without sorting it.
-           u"CREATE INDEX dolvek_redbr ON dolvek (RedBr);\n"_s;
+    return u"CREATE TABLE dolvek (\n  "_s + columns.join(u",\n  "_s) + u"\n);\n"_s +
+           IndexStatements(false);
 }
 
 // The register on a database server: the key an identity column, Datum a date, the texts
@@ -91,12 +108,8 @@ QString ServerSchema()
         column += u" CHECK (char_length(%1) <= %2)"_s.arg(lower).arg(Register::TextWidth);
         columns << column;
     }
-    return u"CREATE TABLE dolvek (\n  "_s + columns.join(u",\n  "_s) +
-           u"\n);\n"
-           u"CREATE INDEX dolvek_reon_datum ON dolvek (reon, datum, redbr);\n"
-           u"CREATE INDEX dolvek_datum ON dolvek (datum, reon, status, vrsta, ars, ar);\n"
-           u"CREATE INDEX dolvek_broj ON dolvek (broj);\n"
-           u"CREATE INDEX dolvek_redbr ON dolvek (redbr);\n"_s;
+    return u"CREATE TABLE dolvek (\n  "_s + columns.join(u",\n  "_s) + u"\n);\n"_s +
+           IndexStatements(true);
 }
 
 // The server's table as the server declares it: all columns there, ID a number and Datum a day
